@@ -1,0 +1,15 @@
+#include "engine/engine.h"
+
+#include "engine/engine_caches.h"
+#include "vocabulary/word_tables.h"
+
+namespace orv {
+
+Engine::Engine() : caches(std::make_unique<Caches>())
+{
+    buildWordTables(*this);
+}
+
+Engine::~Engine() = default;
+
+} // namespace orv

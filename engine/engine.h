@@ -1,0 +1,125 @@
+// The one engine context. All run state and the statement registers live here;
+// every handler receives it and nothing else (the way Lua passes lua_State).
+#pragma once
+
+#include "engine/keyed_table.h"
+#include "vocabulary/word_row.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orv {
+
+class UserInterface;
+
+// How the engine is being used; read by the error reporter and the vocabulary.
+enum class StartMode : short { Hosted = 0, Editor = 1, ScriptFile = 2, Packaged = 3 };
+
+enum RunState : short { Running = 0, Idle = 1, Paused = 2, StoppedAfterError = 3 };
+
+enum class ErrorMode : short { Show = 0, CallHandler = 1, ShowOkOnly = 2, HandlerRunning = 3 };
+
+struct ErrorState {
+    QString LastMessage;
+    int LastNumber = 0;
+    ErrorMode Mode = ErrorMode::Show;
+    QString Handler;
+    QString Word;
+};
+
+// The not-found marker of lookups; never reaches a program as a value.
+inline const QString kNotFound = QStringLiteral("{no}");
+
+struct Engine {
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Statement registers: the only channel between the engine and handlers.
+    QString StatementText;
+    QString VerbText;
+    QString ObjectArg;
+    QString TargetArg;
+    QString ExtraArg;
+    QString FunctionArgs;
+    QString FunctionResult;
+    QString Response;
+    QString FunctionName;   // the name a function handler was called by
+
+    // Program and run state.
+    QStringList ProgramLines;
+    int CurrentLine[2] = {0, 0};   // [0] top level, [1] inside a procedure body
+    short RunStatus = Idle;
+    bool StopRequest = false;
+    bool LeaveProcedureFlag = false;
+    bool LeaveLoopFlag = false;
+    bool LeaveIfFlag = false;
+    bool JumpFlag = false;
+    QString ProgramFile;
+    QString RunTitle = QStringLiteral("Orvrun Runner");
+    QString IncludeMap;
+    bool TrustedHost = false;
+    int SecurityLevel = -1;
+    bool RestrictedMode = false;
+    QList<bool> StopLines;          // per-line flags a host may set; unused by the run
+    StartMode startMode = StartMode::Hosted;
+    bool DetailedErrors = false;
+    QString CommandLine;            // what "コマンドライン" answers
+
+    // The index of the line being run: the procedure cell when one runs.
+    int currentIndex() const { return CurrentLine[1] != 0 ? CurrentLine[1] : CurrentLine[0]; }
+
+    // Vocabulary.
+    KeyedTable<xxCmdData> CommandTable;
+    KeyedTable<xxCmdData> FunctionTable;
+    KeyedTable<xxCmdData> PropertyTable;
+    QHash<QString, const xxCmdData*> VerbCache;   // verb text -> entry or nullptr
+
+    // Variables and constants.
+    KeyedTable<QString> GlobalVariables;
+    KeyedTable<QString>* LocalVariables = nullptr;   // owned by the running procedure
+    const KeyedTable<QString>* ConstantTable = nullptr;
+
+    ErrorState error;
+    QRandomGenerator random;
+
+    // Front end: message boxes, input, event processing. Never null.
+    UserInterface* ui = nullptr;
+
+    // Hooks of later subsystems; the engine works without them.
+    std::function<bool(const QString& verb, const QString& noun)> hostCommand;   // "呼び出し元"
+    std::function<void(const QString& kind, const QString& text)> hostNotify;
+    std::function<QString(const QString& kind)> hostQuery;
+    std::function<void()> endOfRunCleanup;
+
+    // Caches that depend only on text; emptied at every top-level run.
+    struct Caches;
+    std::unique_ptr<Caches> caches;
+};
+
+// Front end of the engine: how boxes are shown and answers are read.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+    // A message box with a message-box style (buttons + icon + default button);
+    // answers the id of the pressed button (1 OK, 2 Cancel, 3 Abort, 4 Retry,
+    // 5 Ignore, 6 Yes, 7 No).
+    virtual int messageBox(const QString& text, int style, const QString& title) = 0;
+    // An error report; console front ends answer it without waiting.
+    virtual int errorBox(const QString& text, int style, const QString& title) = 0;
+    // A one-line input box; nullopt when cancelled.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& initial) = 0;
+    // Lets pending window events run.
+    virtual void processEvents() = 0;
+    // Sets the application's title.
+    virtual void setTitle(const QString&) {}
+};
+
+} // namespace orv

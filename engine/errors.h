@@ -1,0 +1,42 @@
+// The one routine through which every failure a program should see is reported.
+#pragma once
+
+#include <QString>
+
+namespace orv {
+
+struct Engine;
+
+enum MessageIcon { IconError = 16, IconQuestion = 32, IconWarning = 48, IconInformation = 64 };
+
+// Reports a numbered message of the message table (or a message text when
+// `message` is not a number). Answers the button pressed (1 OK, 2 Cancel),
+// 0 when no box was shown. `hostNumber` is the number recorded for a message
+// text that comes from the host (0: none given).
+int reportError(Engine& e, const QString& message, int icon, const QString& detail = {},
+                const QString& word = {}, int hostNumber = 0);
+inline int reportError(Engine& e, int number, int icon, const QString& detail = {},
+                       const QString& word = {})
+{
+    return reportError(e, QString::number(number), icon, detail, word);
+}
+
+// Message numbers of the table that the engine itself names.
+namespace msg {
+inline constexpr int UnknownCommand = 1;
+inline constexpr int IfSyntax = 2;
+inline constexpr int ConditionError = 3;
+inline constexpr int FunctionOrArrayNotFound = 6;
+inline constexpr int MissingCloseBracket = 23;
+inline constexpr int MissingParticles = 35;
+inline constexpr int NegativeIndex = 37;
+inline constexpr int NotFound = 201;
+inline constexpr int NotAvailableYet = 998;
+inline constexpr int Unknown = 999;
+} // namespace msg
+
+// The text of a message of the table with "\n" turned into line breaks and
+// "%1" into the detail.
+QString messageText(int number, const QString& detail = {});
+
+} // namespace orv

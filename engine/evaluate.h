@@ -1,0 +1,33 @@
+// Turning argument texts into values.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace orv {
+
+struct Engine;
+
+QString evaluate(Engine& e, const QString& text);
+bool isExpression(const QString& text);
+double compute(Engine& e, const QString& expression);
+// The answer of a built-in function (or a global constant) for FunctionArgs,
+// or the not-found marker.
+QString callFunction(Engine& e, const QString& name);
+
+// A value as a number: Evaluate, then read the leading number.
+double toNumber(Engine& e, const QString& text);
+// The same without evaluating first.
+double toNumberRaw(const QString& value);
+// True when the text is a number as the locale reads it (the evaluator's test).
+bool isNumeric(QStringView text);
+// The number a numeric text stands for; 0 when it is not one.
+double numericValue(QStringView text);
+
+// Evaluates with the key=value lines of a resource table as constants.
+QString evaluateWithConstants(Engine& e, int table, const QString& text);
+
+// Numbers written back as text: up to 15 significant digits, no trailing zeros.
+QString formatNumber(double value);
+
+} // namespace orv

@@ -1,0 +1,21 @@
+// Arithmetic expressions in postfix form, as the expression cache keeps them.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace orv {
+
+struct PostfixItem {
+    enum Kind : char { Number, Operand, Operator } kind;
+    char op = 0;          // + - * / ^ \ %
+    double number = 0;    // a numeric token, converted once
+    QString text;         // an operand evaluated at every run
+};
+
+using PostfixExpression = std::vector<PostfixItem>;
+
+// Tokenises and reorders an expression (the full-width operators accepted).
+PostfixExpression compileExpression(const QString& expression);
+
+} // namespace orv

@@ -1,0 +1,93 @@
+// An ordered keyed collection: lookups by name, iteration in insertion order.
+// Latin letters in keys compare without regard to case; every other character
+// must match exactly. Used by the vocabulary tables, variables and procedures.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+// Folds only Latin letters, so that kana and kanji keys stay exact.
+inline QString foldKey(const QString& key)
+{
+    QString folded = key;
+    for (QChar& c : folded) {
+        if (c.isUpper() && c.script() == QChar::Script_Latin)
+            c = c.toLower();
+    }
+    return folded;
+}
+
+template <typename T>
+class KeyedTable {
+public:
+    // Adds a new key; returns false (and changes nothing) when it exists.
+    bool add(const QString& key, T value)
+    {
+        const QString folded = foldKey(key);
+        if (index_.contains(folded))
+            return false;
+        index_.insert(folded, int(items_.size()));
+        items_.emplace_back(key, std::move(value));
+        return true;
+    }
+
+    // Inserts or replaces the value of a key, keeping its place.
+    T& set(const QString& key, T value)
+    {
+        const QString folded = foldKey(key);
+        auto it = index_.constFind(folded);
+        if (it != index_.cend())
+            return items_[size_t(*it)].second = std::move(value);
+        index_.insert(folded, int(items_.size()));
+        items_.emplace_back(key, std::move(value));
+        return items_.back().second;
+    }
+
+    T* find(const QString& key)
+    {
+        auto it = index_.constFind(foldKey(key));
+        return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
+    }
+    const T* find(const QString& key) const
+    {
+        auto it = index_.constFind(foldKey(key));
+        return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
+    }
+    bool contains(const QString& key) const { return index_.contains(foldKey(key)); }
+
+    bool remove(const QString& key)
+    {
+        auto it = index_.find(foldKey(key));
+        if (it == index_.end())
+            return false;
+        const int at = *it;
+        index_.erase(it);
+        items_.erase(items_.begin() + at);
+        for (auto& i : index_)
+            if (i > at)
+                --i;
+        return true;
+    }
+
+    void clear()
+    {
+        index_.clear();
+        items_.clear();
+    }
+    bool isEmpty() const { return items_.empty(); }
+    int size() const { return int(items_.size()); }
+
+    // Entries as (name as registered, value), in insertion order.
+    const std::vector<std::pair<QString, T>>& entries() const { return items_; }
+    std::vector<std::pair<QString, T>>& entries() { return items_; }
+
+private:
+    QHash<QString, int> index_;
+    std::vector<std::pair<QString, T>> items_;
+};
+
+} // namespace orv

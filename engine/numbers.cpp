@@ -1,0 +1,215 @@
+#include "engine/evaluate.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace orv {
+
+namespace {
+
+QChar halfWidth(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E)
+        return QChar(char16_t(u - 0xFEE0));
+    if (u == 0x3000)
+        return QChar(u' ');
+    return c;
+}
+
+bool isBlankChar(QChar c)
+{
+    return c == u' ' || c == u'　';
+}
+
+std::optional<double> parseHex(QStringView digits, int base)
+{
+    if (digits.isEmpty() || digits.size() > 16)
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    // "&H" numbers are 16- or 32-bit signed, as the language always read them.
+    if (value <= 0xFFFF && digits.size() <= 4)
+        return double(qint16(quint16(value)));
+    if (value <= 0xFFFFFFFFull)
+        return double(qint32(quint32(value)));
+    return double(value);
+}
+
+// The locale's strict number test and conversion: sign, digits with "," groups,
+// decimal point, exponent, "&H"/"&O", blanks around, or a number in parentheses.
+std::optional<double> parseNumeric(QStringView text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        s.append(halfWidth(c));
+    s = s.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    bool negateParens = false;
+    if (s.startsWith(u'(') && s.endsWith(u')')) {
+        s = s.mid(1, s.size() - 2).trimmed();
+        negateParens = true;
+    }
+    if (s.size() >= 2 && s[0] == u'&') {
+        const QChar kind = s[1].toUpper();
+        std::optional<double> v;
+        if (kind == u'H')
+            v = parseHex(QStringView(s).mid(2), 16);
+        else if (kind == u'O')
+            v = parseHex(QStringView(s).mid(2), 8);
+        if (v && negateParens)
+            return -*v;
+        return v;
+    }
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+        while (i < s.size() && s[i] == u' ')
+            ++i;
+    }
+    QString plain;
+    bool digits = false;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            plain += c;
+            digits = true;
+        } else if (c == u',' && digits && !point) {
+            continue;   // grouping
+        } else if (c == u'.' && !point) {
+            plain += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        QString exponent = QStringLiteral("e");
+        qsizetype j = i + 1;
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+            exponent += s[j++];
+        const qsizetype start = j;
+        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128)
+            exponent += s[j++];
+        if (j == start)
+            return std::nullopt;
+        plain += exponent;
+        i = j;
+    }
+    if (i != s.size())
+        return std::nullopt;
+    bool ok = false;
+    double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    if (negative != negateParens)
+        value = -value;
+    return value;
+}
+
+} // namespace
+
+bool isNumeric(QStringView text)
+{
+    return parseNumeric(text).has_value();
+}
+
+double numericValue(QStringView text)
+{
+    return parseNumeric(text).value_or(0.0);
+}
+
+double toNumberRaw(const QString& value)
+{
+    // Reads the leading number: full-width forms count, blanks are ignored.
+    QString s;
+    for (QChar c : value) {
+        const QChar h = halfWidth(c);
+        if (!isBlankChar(h))
+            s.append(h);
+    }
+    if (s.size() >= 2 && s[0] == u'&') {
+        const QChar kind = s[1].toUpper();
+        const int base = kind == u'H' ? 16 : kind == u'O' ? 8 : 0;
+        if (base) {
+            qsizetype end = 2;
+            while (end < s.size() && QStringLiteral("0123456789abcdefABCDEF").left(base == 16 ? 22 : 8).contains(s[end]))
+                ++end;
+            return parseHex(QStringView(s).mid(2, end - 2), base).value_or(0.0);
+        }
+    }
+    QByteArray ascii;
+    for (QChar c : s) {
+        if (c.unicode() >= 128)
+            break;
+        ascii.append(char(c.unicode()));
+    }
+    // strtod would also take "inf", "nan" and hexadecimal floats: only plain
+    // decimal numbers count.
+    qsizetype n = 0;
+    if (n < ascii.size() && (ascii[n] == '+' || ascii[n] == '-'))
+        ++n;
+    const qsizetype mantissa = n;
+    while (n < ascii.size() && (std::isdigit(uchar(ascii[n])) || ascii[n] == '.'))
+        ++n;
+    if (n == mantissa || (n == mantissa + 1 && ascii[mantissa] == '.'))
+        return 0.0;
+    qsizetype end = n;
+    if (n < ascii.size() && (ascii[n] == 'e' || ascii[n] == 'E' || ascii[n] == 'd' || ascii[n] == 'D')) {
+        qsizetype k = n + 1;
+        if (k < ascii.size() && (ascii[k] == '+' || ascii[k] == '-'))
+            ++k;
+        if (k < ascii.size() && std::isdigit(uchar(ascii[k]))) {
+            while (k < ascii.size() && std::isdigit(uchar(ascii[k])))
+                ++k;
+            ascii[n] = 'e';
+            end = k;
+        }
+    }
+    const QByteArray number = ascii.left(end);
+    const double result = std::strtod(number.constData(), nullptr);
+    return std::isfinite(result) ? result : 0.0;
+}
+
+QString formatNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == 0)
+        return QStringLiteral("0");
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    QString text = QString::fromLatin1(buffer);
+    // "1E+015"-style padding differs between C libraries; the language writes
+    // at least two exponent digits.
+    const qsizetype e = text.indexOf(u'E');
+    if (e >= 0) {
+        QString mantissa = text.left(e);
+        QString exponent = text.mid(e + 1);
+        const QChar sign = exponent[0];
+        QString digits = exponent.mid(1);
+        while (digits.size() > 2 && digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        if (mantissa.contains(u'.')) {
+            while (mantissa.endsWith(u'0'))
+                mantissa.chop(1);
+            if (mantissa.endsWith(u'.'))
+                mantissa.chop(1);
+        }
+        text = mantissa + u'E' + sign + digits;
+    }
+    return text;
+}
+
+} // namespace orv

@@ -1,0 +1,211 @@
+#include "engine/run_loop.h"
+
+#include "engine/dispatcher.h"
+#include "engine/engine.h"
+#include "engine/engine_caches.h"
+#include "engine/procedures.h"
+#include "engine/text_helpers.h"
+#include "host/trusted_token.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+namespace orv {
+
+namespace {
+
+const QString kDefaultTitle = QStringLiteral("Orvrun Runner");
+
+void resetRunState(Engine& e)
+{
+    e.RunTitle = kDefaultTitle;
+    e.ui->setTitle(e.RunTitle);
+    e.error.LastMessage.clear();
+    e.error.LastNumber = 0;
+    e.error.Mode = ErrorMode::Show;
+    e.caches->clear();
+    e.VerbCache.clear();
+    e.GlobalVariables.clear();
+    e.CurrentLine[0] = e.CurrentLine[1] = 0;
+    e.IncludeMap.clear();
+    e.random.seed(QRandomGenerator::system()->generate());
+    e.StopRequest = false;
+    e.RunStatus = Running;
+}
+
+void endOfRunCleanup(Engine& e)
+{
+    if (e.endOfRunCleanup)
+        e.endOfRunCleanup();
+}
+
+// Procedure bodies are skipped at top level, their "終わり" line included, and
+// label lines never run.
+void mainLoop(Engine& e)
+{
+    bool outside = true;
+    const int count = int(e.ProgramLines.size());
+    for (int i = 0; i < count && i < int(e.ProgramLines.size());) {
+        e.CurrentLine[0] = i;
+        const QString line = e.ProgramLines[i];
+        const QStringView head = QStringView(line).left(3);
+        if (head == u"手順は")
+            outside = false;
+        if (outside && !line.endsWith(u'：'))
+            runComnd(e, line);
+        if (head == u"終わり")
+            outside = true;
+        i = e.CurrentLine[0] + 1;
+        if (e.StopRequest)
+            break;
+    }
+}
+
+// Saves what a nested run replaces and puts it back afterwards.
+struct NestedRunScope {
+    Engine& e;
+    QStringList lines;
+    int current[2];
+    explicit NestedRunScope(Engine& engine)
+        : e(engine), lines(engine.ProgramLines), current{engine.CurrentLine[0], engine.CurrentLine[1]}
+    {
+    }
+    ~NestedRunScope()
+    {
+        e.ProgramLines = lines;
+        scanBlocks(e);
+        scanProcedures(e);
+        e.CurrentLine[0] = current[0];
+        e.CurrentLine[1] = current[1];
+    }
+};
+
+} // namespace
+
+void prescanComments(QStringList& lines)
+{
+    QString accumulated;
+    int continued = 0;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        QString line = lines[i];
+        int mark = findNextOutside(line, u"’", 0);
+        if (mark == 0)
+            mark = findNextOutside(line, u"'", 0);
+        if (mark > 0)
+            line.truncate(mark - 1);
+        if (line.endsWith(u'、')) {
+            accumulated += line;
+            line.clear();
+            ++continued;
+        } else if (continued > 0) {
+            lines[i - continued] = accumulated + line;
+            line.clear();
+            accumulated.clear();
+            continued = 0;
+        }
+        lines[i] = trimBlanks(line);
+    }
+}
+
+void loadProgramLines(Engine& e, const QString& text)
+{
+    QString program = text;
+    program.remove(u'\t');
+    // Files written on Linux end their lines with LF alone.
+    program.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    e.ProgramLines = program.split(u'\n');
+    prescanComments(e.ProgramLines);
+    scanBlocks(e);
+    scanProcedures(e);
+}
+
+void processMessages(Engine& e)
+{
+    e.ui->processEvents();
+}
+
+void run(Engine& e, const QString& programText, qint32 token, const QString& fileName,
+         bool keepState)
+{
+    e.SecurityLevel = -1;   // the protective setting is on until the settings store says otherwise
+    if (token == trustedHostToken())
+        e.TrustedHost = true;
+    e.RestrictedMode = false;
+
+    if (!keepState) {
+        if (!fileName.isEmpty()) {
+            e.ProgramFile = fileName;
+            const QString folder = folderOf(fileName);
+            if (!folder.isEmpty())
+                QDir::setCurrent(toLocalPath(folder));
+        }
+        resetRunState(e);
+    }
+    processMessages(e);
+    loadProgramLines(e, programText);
+    mainLoop(e);
+
+    if (keepState) {
+        e.StopRequest = false;
+    } else {
+        endOfRunCleanup(e);
+    }
+    if (e.RunStatus == Running)
+        e.RunStatus = Idle;
+}
+
+bool runFile(Engine& e, const QString& fileName, qint32 token, bool keepState)
+{
+    const std::optional<QString> text = readProgramFile(fileName);
+    if (!text)
+        return false;
+    run(e, *text, token, fileName, keepState);
+    return true;
+}
+
+short getStatus(const Engine& e)
+{
+    return e.RunStatus;
+}
+
+void doStop(Engine& e)
+{
+    e.StopRequest = true;
+    endOfRunCleanup(e);
+}
+
+void doPause(Engine& e)
+{
+    if (e.RunStatus == Paused) {
+        e.RunStatus = Running;
+        return;
+    }
+    e.RunStatus = Paused;
+    if (e.hostNotify)
+        e.hostNotify(QStringLiteral("中断"), e.ObjectArg);
+}
+
+void setStopLine(Engine& e, const QList<bool>& flags)
+{
+    e.StopLines = flags;
+}
+
+void runNested(Engine& e, const QString& text, const QString& fileName)
+{
+    NestedRunScope scope(e);
+    run(e, text, 0, fileName, true);
+}
+
+void includeProgram(Engine& e, const QString& text, const QString& fileName)
+{
+    QString added = text;
+    added.remove(u'\t');
+    added.replace(u'\'', u'’');
+    e.IncludeMap += u'\n' + QString::number(e.ProgramLines.size()) + u',' + fileName;
+    const QString joined = e.ProgramLines.join(QStringLiteral("\r\n")) +
+                           QStringLiteral("\r\n終了\r\n") + added;
+    loadProgramLines(e, joined);
+}
+
+} // namespace orv

@@ -1,0 +1,33 @@
+// Running a program text: the pre-scans and the loop over its lines.
+#pragma once
+
+#include <QString>
+#include <QList>
+
+namespace orv {
+
+struct Engine;
+
+void run(Engine& e, const QString& programText, qint32 token, const QString& fileName,
+         bool keepState);
+// Reads the file in the system code page (UTF-8 when its bytes say so) and runs
+// it; false, without running anything, when it cannot be read.
+bool runFile(Engine& e, const QString& fileName, qint32 token, bool keepState);
+short getStatus(const Engine& e);
+void doStop(Engine& e);
+void doPause(Engine& e);
+void setStopLine(Engine& e, const QList<bool>& flags);
+
+// Lets pending window events run; the points where events may interrupt a run.
+void processMessages(Engine& e);
+
+// Splits the text into ProgramLines and runs the three pre-scans.
+void loadProgramLines(Engine& e, const QString& text);
+void prescanComments(QStringList& lines);
+
+// A program run inside the current one, sharing its variables and objects.
+void runNested(Engine& e, const QString& text, const QString& fileName);
+// Appends a program file's text behind the running program.
+void includeProgram(Engine& e, const QString& text, const QString& fileName);
+
+} // namespace orv

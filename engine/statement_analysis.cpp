@@ -1,0 +1,208 @@
+#include "engine/statement_analysis.h"
+
+#include "engine/engine.h"
+#include "engine/engine_caches.h"
+#include "engine/procedures.h"
+#include "engine/text_helpers.h"
+#include "gui/property_access.h"
+
+namespace orv {
+
+namespace {
+
+const QString kMark = QString(kParticleMark);
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'　';
+}
+
+// "に" and "へ" are one particle.
+QString particleKey(const QString& particle)
+{
+    return particle == u"に" ? QStringLiteral("へ") : particle;
+}
+
+// Marks the last occurrence of a particle outside brackets (preferring one
+// followed by "、") unless it is marked already.
+void markParticle(QString& text, const QString& particle)
+{
+    int at = findLastOutside(text, particle + u'、');
+    if (at == 0)
+        at = findLastOutside(text, particle);
+    if (at == 0)
+        return;
+    const qsizetype i = at - 1;
+    const qsizetype after = i + particle.size();
+    const bool marked = after < text.size() && text[after] == kParticleMark;
+    if (!marked)
+        text.replace(i, particle.size(), kMark + particle + kMark);
+}
+
+QString removeCommaAfterMarks(QString text)
+{
+    return text.replace(kMark + u'、', kMark);
+}
+
+// Splits StatementText at its marks and sets ObjectArg, TargetArg and VerbText.
+QStringList splitMarked(Engine& e)
+{
+    e.StatementText = removeCommaAfterMarks(e.StatementText);
+    QStringList pieces = e.StatementText.split(kParticleMark);
+    for (qsizetype i = 1; i + 1 < pieces.size(); i += 2) {
+        const QString argument = trimBlanks(pieces[i - 1]);
+        if (pieces[i] == u"を") {
+            e.ObjectArg = argument;
+        } else if (pieces[i] == u"へ" || pieces[i] == u"に") {
+            e.TargetArg = argument;
+            pieces[i] = QStringLiteral("へ");
+        }
+    }
+    e.VerbText = pieces.last();
+    return pieces;
+}
+
+// Subject marker: "は" followed by a separator, or else "=" (also "＝").
+int findSubjectMarker(const QString& text, int& markerLength)
+{
+    for (qsizetype i = text.indexOf(u'は'); i >= 0; i = text.indexOf(u'は', i + 1)) {
+        if (i + 1 < text.size() && (text[i + 1] == u'、' || isBlank(text[i + 1])) &&
+            !insideBrackets(text, int(i) + 1, kOpenAll, kCloseAll)) {
+            markerLength = 2;
+            return int(i) + 1;
+        }
+    }
+    QString copy = text;
+    copy.replace(u'＝', u'=');
+    for (qsizetype i = copy.indexOf(u'='); i >= 0; i = copy.indexOf(u'=', i + 1)) {
+        if (!insideBrackets(copy, int(i) + 1, kOpenAll, kCloseAll)) {
+            markerLength = 1;
+            return int(i) + 1;
+        }
+    }
+    return 0;
+}
+
+StatementKind classifyCommand(Engine& e, const QString& text)
+{
+    e.ObjectArg.clear();
+    e.TargetArg.clear();
+    e.ExtraArg.clear();
+    const QStringList pieces = splitParticles(e, {QStringLiteral("を"), QStringLiteral("へ"),
+                                                  QStringLiteral("に")});
+    const int particlesFound = int(pieces.size() / 2);
+    if (particlesFound == 0) {
+        qsizetype blank = text.indexOf(u'　');
+        if (blank < 0)
+            blank = text.indexOf(u' ');
+        if (blank >= 0) {
+            e.VerbText = text.left(blank);
+            e.ObjectArg = text.mid(blank + 1);
+        } else {
+            e.VerbText = text;
+        }
+    } else if (particlesFound == 1 && pieces[1] == u"へ" &&
+               (text.contains(QStringLiteral("へ ")) || text.contains(QStringLiteral("へ　")))) {
+        // Verbs such as "右へ" take a number after a blank.
+        e.VerbText = pieces[0] + u'へ';
+        e.ObjectArg = trimBlanks(pieces[2]);
+        return StatementKind::Command;
+    }
+    e.VerbText = trimBlanks(e.VerbText);
+    return StatementKind::Command;
+}
+
+} // namespace
+
+QStringList splitParticles(Engine& e, const QStringList& particles)
+{
+    for (const QString& particle : particles) {
+        if (!particle.isEmpty())
+            markParticle(e.StatementText, particle);
+    }
+    return splitMarked(e);
+}
+
+QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> particles)
+{
+    QStringList wanted;
+    for (const char16_t* particle : particles)
+        wanted.append(QString::fromUtf16(particle));
+    const QStringList pieces = splitParticles(e, wanted);
+    QStringList results;
+    for (const QString& particle : wanted) {
+        const QString key = particleKey(particle);
+        QString found;
+        for (qsizetype i = 1; i + 1 < pieces.size(); i += 2) {
+            if (particleKey(pieces[i]) == key)
+                found = trimBlanks(pieces[i - 1]);
+        }
+        results.append(found);
+    }
+    return results;
+}
+
+StatementKind classifyStatement(Engine& e, const QString& text)
+{
+    if (text.startsWith(u"もし") && text.size() > 2 &&
+        (isBlank(text[2]) || text[2] == u'、')) {
+        e.VerbText = QStringLiteral("もし");
+        e.ObjectArg = text.mid(3);
+        e.StatementText = text;
+        runIfStatement(e);
+        return StatementKind::Handled;
+    }
+
+    int markerLength = 0;
+    const int marker = findSubjectMarker(text, markerLength);
+    const int objectParticle = findLastOutside(text, u"を");
+    e.StatementText = text;
+    if (marker == 0 || objectParticle > 0)
+        return classifyCommand(e, text);
+
+    e.VerbText = text.left(marker - 1);
+    e.ObjectArg = trimBlanks(QStringView(text).mid(marker - 1 + markerLength));
+    if (!e.VerbText.contains(u'の'))
+        return StatementKind::Assignment;
+    if (propertyAccess(e, e.VerbText, QString(), PropertyMode::GetQuietly) == kNotFound)
+        return StatementKind::Assignment;
+    propertyAccess(e, e.VerbText, e.ObjectArg, PropertyMode::Set);
+    return StatementKind::Handled;
+}
+
+QStringList splitFunctionArgs(const QString& text, const xxCmdData& entry)
+{
+    if (entry.Joshi.isEmpty())
+        return {text};
+    QString marked = text;
+    for (const QString& particle : entry.Joshi) {
+        if (!particle.isEmpty())
+            markParticle(marked, particle);
+    }
+    if (!marked.endsWith(kParticleMark)) {
+        // Comma form: "、" and "，" separate only where "," would.
+        QStringList pieces;
+        int start = 0;
+        for (int comma = findNextComma(text, 0, true); comma > 0;
+             comma = findNextComma(text, comma, true)) {
+            pieces.append(text.mid(start, comma - 1 - start));
+            start = comma;
+        }
+        pieces.append(text.mid(start));
+        return pieces;
+    }
+    const QStringList pieces = removeCommaAfterMarks(marked).split(kParticleMark);
+    QStringList slots;
+    for (qsizetype n = 0; n < entry.Joshi.size(); ++n)
+        slots.append(QString());
+    for (qsizetype i = 1; i < pieces.size(); i += 2) {
+        const QString key = particleKey(pieces[i]);
+        for (qsizetype n = 0; n < entry.Joshi.size(); ++n) {
+            if (particleKey(entry.Joshi[n]) == key)
+                slots[n] = trimBlanks(pieces[i - 1]);
+        }
+    }
+    return slots;
+}
+
+} // namespace orv

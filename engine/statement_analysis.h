@@ -1,0 +1,34 @@
+// Cutting a statement into its verb and particle-marked arguments.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+namespace orv {
+
+struct Engine;
+struct xxCmdData;
+
+// Marks a particle inside StatementText; never occurs in program text.
+inline constexpr QChar kParticleMark = QChar(3);
+
+enum class StatementKind { Handled = -1, Command = 0, Assignment = 1 };
+
+// Fills the registers from a statement and tells what kind it is. If-statements
+// and object-property assignments are run from here and answer Handled.
+StatementKind classifyStatement(Engine& e, const QString& text);
+
+// For each particle, the argument text before it in StatementText (trimmed,
+// empty when absent). Refreshes ObjectArg, TargetArg and VerbText.
+QStringList splitParticles(Engine& e, const QStringList& particles);
+
+// The particle-argument request of handlers: the arguments of the named
+// particles, in the order asked.
+QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> particles);
+
+// The argument texts of a function call, cut by the entry's particles or by
+// commas (left unsplit when the entry has no particles).
+QStringList splitFunctionArgs(const QString& text, const xxCmdData& entry);
+
+} // namespace orv

@@ -1,0 +1,17 @@
+// Reading and setting properties of a program's objects ("ボタン1の文字").
+#pragma once
+
+#include <QString>
+
+namespace orv {
+
+struct Engine;
+
+enum class PropertyMode { Get, GetQuietly, Set };
+
+// Gets (answers the value, or the not-found marker when the text names no
+// object property) or sets an object's property.
+QString propertyAccess(Engine& e, const QString& objectAndProperty, const QString& value,
+                       PropertyMode mode);
+
+} // namespace orv

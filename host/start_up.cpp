@@ -1,0 +1,140 @@
+#include "host/start_up.h"
+
+#include "dialogs/gui_front_end.h"
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/run_loop.h"
+#include "gui/orv_window.h"
+#include "host/command_line.h"
+#include "host/console_front_end.h"
+#include "host/trusted_token.h"
+#include "platform/text_file.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+namespace orv {
+
+namespace {
+
+enum ExitStatus { ExitNormal = 0, ExitStoppedAfterError = 1, ExitCannotStart = 2 };
+
+const char kHelp[] =
+    "使い方: orvrun [--console] [プログラム.orv]\n"
+    "        orvrun /run プログラム.orv\n"
+    "\n"
+    "Orvane のプログラムを実行します。ファイルを指定しないと、開くファイルを選ぶ画面が出ます。\n"
+    "\n"
+    "  --console   端末で実行します。メッセージは標準出力に書き、質問や入力の答えは\n"
+    "              標準入力から読みます（ボタンは はい・いいえ・OK・キャンセル などの名前か\n"
+    "              その番号で答えます。入力が終わると既定のボタンになります）。\n"
+    "              エラーは行番号つきで標準エラー出力に書き、実行を続けます。\n"
+    "  --help      この説明を表示します。\n"
+    "  --version   版を表示します。\n"
+    "\n"
+    "終了コード: 0 正常に終了、1 エラーで実行を中止、2 プログラムを読めない。\n"
+    "データの置き場所: $ORVRUN_HOME（なければ $XDG_DATA_HOME/orvrun）。\n";
+
+void writeStream(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// A failure to start: a box in the window front end, standard error otherwise.
+int cannotStart(UserInterface& ui, bool console, const QString& text)
+{
+    if (console)
+        writeStream(stderr, QStringLiteral("orvrun: ") + text + u'\n');
+    else
+        ui.messageBox(text, IconError, QStringLiteral("Orvrun Runner"));
+    return ExitCannotStart;
+}
+
+QString chooseProgramFile(OrvWindow* owner)
+{
+    QFileDialog dialog(owner, QStringLiteral("Orvaneプログラムを指定して実行"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("Orvane Runnerファイル (*.orv)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+} // namespace
+
+int startUp(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const QString executable = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    const StartRequest request = parseCommandLine(executable, args);
+
+    switch (request.action) {
+    case StartRequest::Help:
+        writeStream(stdout, QString::fromUtf8(kHelp));
+        return ExitNormal;
+    case StartRequest::Version:
+        writeStream(stdout, QStringLiteral("orvrun " ORVRUN_VERSION "\n"));
+        return ExitNormal;
+    case StartRequest::Usage:
+        writeStream(stderr, QStringLiteral("orvrun: 実行するプログラムのファイルを指定してください。\n") +
+                                QString::fromUtf8(kHelp));
+        return ExitCannotStart;
+    default:
+        break;
+    }
+
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<OrvWindow> window;
+    std::unique_ptr<UserInterface> ui;
+    if (request.console) {
+        // Windows the program makes exist off screen; nothing of Qt is started
+        // before the program needs it.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        ui = std::make_unique<ConsoleFrontEnd>();
+    } else {
+        if (!displayAvailable()) {
+            writeStream(stderr, QStringLiteral("orvrun: 画面（ディスプレイ）がないため、ウィンドウを表示できません。\n"
+                                               "端末で実行するには orvrun --console ファイル名 を使ってください。\n"));
+            return ExitCannotStart;
+        }
+        app = std::make_unique<QApplication>(argc, argv);
+        window = std::make_unique<OrvWindow>();
+        ui = std::make_unique<GuiFrontEnd>(window.get());
+    }
+
+    Engine engine;
+    engine.ui = ui.get();
+    engine.startMode = StartMode::ScriptFile;
+
+    if (request.action == StartRequest::Packaged) {
+        return cannotStart(*ui, request.console,
+                           QStringLiteral("この実行ファイル（%1）には、実行するプログラムが入っていません。")
+                               .arg(executable));
+    }
+
+    QString path = request.path;
+    if (request.action == StartRequest::ChooseFile) {
+        path = chooseProgramFile(window.get());
+        if (path.isEmpty())
+            return ExitNormal;
+    }
+    if (!runFile(engine, path, trustedHostToken(), false))
+        return cannotStart(*ui, request.console, messageText(msg::NotFound, path));
+    return engine.RunStatus == StoppedAfterError ? ExitStoppedAfterError : ExitNormal;
+}
+
+} // namespace orv

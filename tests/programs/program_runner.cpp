@@ -1,0 +1,116 @@
+// Runs every program of this folder with `orvrun --console` and compares what
+// it writes with the expectations written in the program itself:
+//   ’ expect: TEXT          a line of standard output (also at a line's end)
+//   ’ expect error: TEXT    a line of standard error
+//   ’ stdin: TEXT           a line given on standard input
+//   ’ status: N             the exit status (0 when not given)
+// A program in another encoding keeps its expected output in NAME.out.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Expectations {
+    QStringList out, err, in;
+    int status = 0;
+    bool outFromFile = false;
+};
+
+Expectations readExpectations(const QString& path)
+{
+    Expectations x;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return x;
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression marker(QStringLiteral("’ (expect|expect error|stdin|status): ?(.*)$"));
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const auto m = marker.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QString kind = m.captured(1);
+        const QString value = m.captured(2);
+        if (kind == u"expect")
+            x.out.append(value);
+        else if (kind == u"expect error")
+            x.err.append(value);
+        else if (kind == u"stdin")
+            x.in.append(value);
+        else
+            x.status = value.toInt();
+    }
+    QFile sidecar(path.left(path.size() - 4) + QStringLiteral(".out"));
+    if (sidecar.open(QIODevice::ReadOnly)) {
+        x.out = QString::fromUtf8(sidecar.readAll()).split(u'\n');
+        if (!x.out.isEmpty() && x.out.last().isEmpty())
+            x.out.removeLast();
+        x.outFromFile = true;
+    }
+    return x;
+}
+
+QString asLines(const QStringList& lines)
+{
+    return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
+}
+
+class Program : public ::testing::TestWithParam<QString> {};
+
+TEST_P(Program, WritesWhatItExpects)
+{
+    const QString path = QStringLiteral(PROGRAMS_DIR "/") + GetParam();
+    const Expectations expected = readExpectations(path);
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVRUN_HOME"), home.path());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home.path());
+    process.start(QStringLiteral(ORVRUN_PATH), {QStringLiteral("--console"), path});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(asLines(expected.in).toUtf8());
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not end";
+
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(out.toStdString(), asLines(expected.out).toStdString());
+    EXPECT_EQ(err.toStdString(), asLines(expected.err).toStdString());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), expected.status);
+}
+
+std::vector<QString> programs()
+{
+    std::vector<QString> names;
+    for (const QString& name : QDir(QStringLiteral(PROGRAMS_DIR)).entryList({QStringLiteral("*.orv")}, QDir::Files, QDir::Name))
+        names.push_back(name);
+    return names;
+}
+
+std::string testName(const ::testing::TestParamInfo<QString>& info)
+{
+    std::string name = info.param.left(info.param.size() - 4).toStdString();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orvane, Program, ::testing::ValuesIn(programs()), testName);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

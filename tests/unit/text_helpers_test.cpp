@@ -1,0 +1,243 @@
+#include "engine/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <ostream>
+#include <vector>
+
+using namespace orv;
+using namespace Qt::Literals::StringLiterals;
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+struct InsideCase {
+    QString text;
+    int pos;
+    QStringView open;
+    QStringView close;
+    bool inside;
+};
+
+TEST(InsideBrackets, CountsPairsUpToThePosition)
+{
+    const std::vector<InsideCase> cases = {
+        {u"「a、b」、c"_s, 3, kOpenNext, kCloseNext, true},
+        {u"「a、b」、c"_s, 6, kOpenNext, kCloseNext, false},
+        {u"「a、b」、c"_s, 0, kOpenNext, kCloseNext, false},
+        {u"「a」"_s, 1, kOpenNext, kCloseNext, true},   // the opening mark itself
+        {u"「a」"_s, 3, kOpenNext, kCloseNext, false},  // the closing mark closes
+        {u"「abc、d"_s, 5, kOpenNext, kCloseNext, false}, // unbalanced pair is ignored
+        {u"（a「b」c）、d"_s, 4, kOpenNext, kCloseNext, true},
+        {u"（a「b」c）、d"_s, 8, kOpenNext, kCloseNext, false},
+        {u"［a、b］"_s, 3, kOpenNext, kCloseNext, false}, // pair not in the set
+        {u"［a、b］"_s, 3, kOpenAll, kCloseAll, true},
+        {u"（a）「b"_s, 2, kOpenNext, kCloseNext, true},  // balanced pair still counts
+        {u"「a」"_s, 99, kOpenNext, kCloseNext, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(insideBrackets(c.text, c.pos, c.open, c.close), c.inside)
+            << c.text.toStdString() << " @" << c.pos;
+}
+
+TEST(Occurrences, CountAndNthAreNonOverlapping)
+{
+    EXPECT_EQ(countOccurrences(u"aaaa", u"aa"), 2);
+    EXPECT_EQ(countOccurrences(u"aaa", u"aa"), 1);
+    EXPECT_EQ(countOccurrences(u"abc", u""), 0);
+    EXPECT_EQ(nthOccurrence(u"a,b,c", u",", 2), 4);
+    EXPECT_EQ(nthOccurrence(u"a,b,c", u",", 3), 0);
+    EXPECT_EQ(nthOccurrence(u"a,b,c", u",", 0), 0);
+    EXPECT_EQ(nthOccurrence(u"aaaa", u"aa", 2), 3);
+}
+
+struct LastCase {
+    QString text;
+    QString find;
+    int start;
+    int expected;
+};
+
+TEST(FindLastOutside, SkipsOccurrencesInsideBrackets)
+{
+    const std::vector<LastCase> cases = {
+        {u"AをB「をC」"_s, u"を"_s, -1, 2},
+        {u"を「を」"_s, u"を"_s, -1, 1}, // the search reaches the first character
+        {u"「を」"_s, u"を"_s, -1, 0},
+        {u"AをBをC"_s, u"を"_s, 3, 2},
+        {u"AをBをC"_s, u"を"_s, 4, 4}, // an occurrence may begin at start
+        {u"AからB（からC）"_s, u"から"_s, -1, 2},
+        {u"A(を)［を］を"_s, u"を"_s, 5, 0},
+        {u"AをB"_s, u"を"_s, 0, 0},
+        {u"AをB"_s, u"を"_s, 99, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findLastOutside(c.text, c.find, c.start), c.expected)
+            << c.text.toStdString() << " from " << c.start;
+}
+
+TEST(FindNext, SkipsParenthesesAndLiteralsOnly)
+{
+    const QString text = u"a。「b。」c。"_s;
+    EXPECT_EQ(findNextOutside(text, u"。", 0), 2);
+    EXPECT_EQ(findNextOutside(text, u"。", 2), 8);
+    EXPECT_EQ(findNextOutside(text, u"。", 8), 0);
+
+    EXPECT_EQ(findNextComma(u"f（1,2）,3", 0, false), 7);
+    EXPECT_EQ(findNextComma(u"f(1,2)", 0, false), 4); // "(" is not in this set
+    EXPECT_EQ(findNextComma(u"a、b", 0, false), 0);
+    EXPECT_EQ(findNextComma(u"a、b", 0, true), 2);
+    EXPECT_EQ(findNextComma(u"a，b,c", 2, true), 4);
+}
+
+TEST(Groups, ExtractGroupSkipsBracketsInsideLiterals)
+{
+    const QString groups = u"［Aが 1］［Bが 2］"_s;
+    EXPECT_EQ(extractGroup(groups, u"［", u"］", 1), u"Aが 1");
+    EXPECT_EQ(extractGroup(groups, u"［", u"］", 5), u"Bが 2");
+    EXPECT_EQ(extractGroup(u"「［x］」［y］"_s, u"［", u"］", 1), u"y");
+    EXPECT_EQ(extractGroup(u"［a（］）］"_s, u"［", u"］", 1), u"a（］）");
+    EXPECT_EQ(extractGroup(u"Aが 1"_s, u"［", u"］", 1), u"Aが 1");
+    EXPECT_EQ(extractGroup(u"［Aが 1"_s, u"［", u"］", 1), u"［Aが 1");
+}
+
+TEST(Groups, BetweenTakesTheFirstPair)
+{
+    EXPECT_EQ(between(u"［相手］に"_s, 1, u"［", u"］", false), u"相手");
+    EXPECT_EQ(between(u"［a］［b］"_s, 2, u"［", u"］", false), u"b");
+    EXPECT_EQ(between(u"相手"_s, 1, u"［", u"］", false), u"相手");
+    EXPECT_EQ(between(u"相手"_s, 1, u"［", u"］", true), u"");
+    EXPECT_EQ(between(u"［相手"_s, 1, u"［", u"］", false), u"相手");
+}
+
+struct SplitCase {
+    QString text;
+    QStringList pieces;
+};
+
+TEST(Split, ListPiecesRespectBalancedBrackets)
+{
+    const std::vector<SplitCase> cases = {
+        {u"1,「a,b」,2"_s, {u"1"_s, u"「a,b」"_s, u"2"_s}},
+        {u"「abc、d"_s, {u"「abc"_s, u"d"_s}},
+        {u"a、b，c"_s, {u"a"_s, u"b"_s, u"c"_s}},
+        {u"f（1、2）、x"_s, {u"f（1,2）"_s, u"x"_s}},
+        {u"g(1,2)"_s, {u"g(1"_s, u"2)"_s}},
+        {u"a,,b,"_s, {u"a"_s, u""_s, u"b"_s, u""_s}},
+        {u""_s, {u""_s}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitListPieces(c.text), c.pieces) << c.text.toStdString();
+}
+
+TEST(Split, SplitOutsideUsesTheGivenSeparator)
+{
+    EXPECT_EQ(splitOutside(u"a。「b。c」。（d。）"_s, u"。"),
+              (QStringList{u"a"_s, u"「b。c」"_s, u"（d。）"_s}));
+    EXPECT_EQ(splitOutside(u"aからbからc"_s, u"から"), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(splitOutside(u"a、b"_s, u","), QStringList{u"a、b"_s});
+}
+
+TEST(Split, ColumnOfTakesOneFieldPerLine)
+{
+    const QString table = u"a,b\r\nc\r\nd、e"_s;
+    EXPECT_EQ(columnOf(table, 2), (QStringList{u"b"_s, u""_s, u"e"_s}));
+    EXPECT_EQ(columnOf(table, 1), (QStringList{u"a"_s, u"c"_s, u"d"_s}));
+    EXPECT_EQ(columnOf(u"a、b，c"_s, 0), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(columnOf(u"1,2\n3,4"_s, 2), (QStringList{u"2"_s, u"4"_s}));
+}
+
+TEST(Escapes, ElementEscapesRoundTrip)
+{
+    const QString item = u"a、b,c，d\r\ne"_s;
+    EXPECT_EQ(escapeElement(item), u"a{//}b{**}c{*/}d{*n}e");
+    EXPECT_EQ(unescapeElement(escapeElement(item)), item);
+    EXPECT_EQ(escapeElement(u"a\nb\rc"_s), u"a\nb\rc"); // only CR LF together is a line break
+    EXPECT_EQ(unescapeElement(u"{*n}{**}{x}"_s), u"\r\n,{x}");
+}
+
+TEST(SmallHelpers, StripDropCutTrim)
+{
+    EXPECT_EQ(stripPair(u"「abc」"_s, u'「', u'」'), u"abc");
+    EXPECT_EQ(stripPair(u"「」"_s, u'「', u'」'), u"");
+    EXPECT_EQ(stripPair(u"「abc"_s, u'「', u'」'), u"「abc");
+    EXPECT_EQ(stripPair(u"「"_s, u'「', u'」'), u"「");
+
+    EXPECT_EQ(dropRight(u"abcd"_s, 1), u"abc");
+    EXPECT_EQ(dropRight(u"abcd"_s, 9), u"");
+    EXPECT_EQ(dropRight(u"abcd"_s, 0), u"abcd");
+
+    EXPECT_EQ(cutAtNul(u"ab"_s + QChar(0) + u"cd"_s), u"ab");
+    EXPECT_EQ(cutAtNul(u"abc"_s), u"abc");
+
+    EXPECT_EQ(trimBlanks(u"\u3000 \tあ い\r\n\u3000"), u"あ い");
+    EXPECT_EQ(trimBlanks(u"\u3000"), u"");
+}
+
+struct PathCase {
+    QString (*helper)(const QString&);
+    QString path;
+    QString expected;
+};
+
+TEST(Paths, BothSlashesSeparateFolders)
+{
+    const std::vector<PathCase> cases = {
+        {fileNameOf, u"C:\\a/b.txt"_s, u"b.txt"_s},
+        {fileNameOf, u"a/b\\c"_s, u"c"_s},
+        {fileNameOf, u"name"_s, u"name"_s},
+        {fileNameOf, u"dir\\"_s, u""_s},
+        {folderOf, u"C:\\a/b.txt"_s, u"C:\\a/"_s},
+        {folderOf, u"a/b\\c"_s, u"a/b\\"_s},
+        {folderOf, u"name"_s, u""_s},
+        {extensionOf, u"X.TXT"_s, u"txt"_s},
+        {extensionOf, u"a.tar.GZ"_s, u"gz"_s},
+        {extensionOf, u"dir.d\\file"_s, u""_s},
+        {extensionOf, u"noext"_s, u""_s},
+        {addBackslash, u"C:\\a"_s, u"C:\\a\\"_s},
+        {addBackslash, u"C:\\a\\"_s, u"C:\\a\\"_s},
+        {addBackslash, u"/tmp/"_s, u"/tmp/"_s},
+        {toLocalPath, u"C:\\a\\b.txt"_s, u"C:/a/b.txt"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.helper(c.path), c.expected) << c.path.toStdString();
+}
+
+TEST(Conversions, IndexOfWordFallsBackToTheNumber)
+{
+    const QStringList words = {u"左"_s, u"中央"_s, u"右"_s};
+    const std::vector<std::pair<QString, int>> cases = {
+        {u"中央"_s, 1}, {u"2"_s, 2},   {u"２"_s, 2},     {u"－１"_s, -1},
+        {u" 3 "_s, 3},  {u"2.5"_s, 2}, {u"3.5"_s, 4},    {u"-2.5"_s, -2},
+        {u"1e1"_s, 10}, {u"７ｘ"_s, 7}, {u"abc"_s, 0},   {u""_s, 0},
+        {u"．５１"_s, 1}, {u"1 2"_s, 12}, {u"1e99"_s, INT_MAX},
+    };
+    for (const auto& [text, index] : cases)
+        EXPECT_EQ(indexOfWord(text, words), index) << text.toStdString();
+
+    EXPECT_EQ(wordOfIndex(0, words), u"左");
+    EXPECT_EQ(wordOfIndex(3, words), u"3");
+    EXPECT_EQ(wordOfIndex(-1, words), u"-1");
+}
+
+TEST(Conversions, ColourTextNamesRedFirst)
+{
+    const std::vector<std::pair<qint64, QString>> cases = {
+        {255, u"&hFF0000"_s},
+        {0x00FF00, u"&h00FF00"_s},
+        {0xFF0000, u"&h0000FF"_s},
+        {0x123456, u"&h563412"_s},
+        {0, u"&h000000"_s},
+        {-2147483633, u"&h8000000F"_s}, // system colour: its code as it stands
+        {-1, u"&hFFFFFFFF"_s},
+    };
+    for (const auto& [colour, text] : cases)
+        EXPECT_EQ(colourText(colour), text) << colour;
+}
+
+} // namespace

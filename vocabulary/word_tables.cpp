@@ -1,0 +1,49 @@
+#include "vocabulary/word_tables.h"
+
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orv {
+
+void registerWord(KeyedTable<xxCmdData>& table, Handler handler, const QString& names,
+                  short count, const QString& particles)
+{
+    if (!particles.isEmpty() && count == 0)
+        count = short(particles.count(u','));
+    const QStringList joshi = particles.isEmpty() ? QStringList() : particles.split(u',');
+    for (const QString& name : names.split(u',')) {
+        xxCmdData entry;
+        entry.Name = name;
+        entry.Flags = count;
+        entry.Joshi = joshi;
+        entry.FuncPnt = handler;
+        table.add(name, std::move(entry));
+    }
+}
+
+void buildWordTables(Engine& e)
+{
+    // The families, in the order the language lists them; rows of one table
+    // are then registered by their place in the language's order.
+    const WordFamily families[] = {programWords(), errorWords(), pendingWords()};
+
+    std::vector<const WordRow*> rows;
+    for (WordFamily family : families)
+        for (const WordRow& row : family)
+            rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(), [](const WordRow* a, const WordRow* b) {
+        return std::pair(int(a->table), a->order) < std::pair(int(b->table), b->order);
+    });
+
+    for (const WordRow* row : rows) {
+        KeyedTable<xxCmdData>& table = row->table == Table::Command    ? e.CommandTable
+                                       : row->table == Table::Function ? e.FunctionTable
+                                                                       : e.PropertyTable;
+        registerWord(table, row->handler, QString::fromUtf8(row->names), row->count,
+                     QString::fromUtf8(row->particles));
+    }
+}
+
+} // namespace orv

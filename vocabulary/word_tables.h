@@ -1,0 +1,23 @@
+// Builds the command, function and property tables from the families' rows.
+#pragma once
+
+#include "vocabulary/word_row.h"
+#include "engine/keyed_table.h"
+
+namespace orv {
+
+struct Engine;
+
+// Registers one row: every synonym becomes an entry of its own.
+void registerWord(KeyedTable<xxCmdData>& table, Handler handler, const QString& names,
+                  short count, const QString& particles);
+
+// Fills the three tables of the engine in the language's registration order.
+void buildWordTables(Engine& e);
+
+// Families of words; each is defined at the bottom of its own source file.
+WordFamily programWords();     // 実行, 日本語処理, 参照
+WordFamily errorWords();       // エラー, エラーメッセージ, エラー番号
+WordFamily pendingWords();     // words whose behaviour is not built yet
+
+} // namespace orv
