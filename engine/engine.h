@@ -83,7 +83,8 @@ struct Engine {
 
     // Variables and constants.
     KeyedTable<QString> GlobalVariables;
-    KeyedTable<QString>* LocalVariables = nullptr;   // owned by the running procedure
+    // The running procedure's locals; a call installs its own and restores the caller's.
+    std::shared_ptr<KeyedTable<QString>> LocalVariables;
     const KeyedTable<QString>* ConstantTable = nullptr;
 
     ErrorState error;

@@ -35,6 +35,13 @@ inline constexpr int NotAvailableYet = 998;
 inline constexpr int Unknown = 999;
 } // namespace msg
 
+// Messages that the language shows as texts of their own, without a number.
+namespace msgtext {
+inline const QString CannotAssignToCommand = QStringLiteral("命令には代入できません");
+inline const QString LocalsOnlyInProcedure =
+    QStringLiteral("「ここだけの変数」は、手順の中でのみ有効です。\r\nOrvaneではグローバル変数の宣言は、必要ありません。");
+} // namespace msgtext
+
 // The text of a message of the table with "\n" turned into line breaks and
 // "%1" into the detail.
 QString messageText(int number, const QString& detail = {});

@@ -45,8 +45,8 @@ void endOfRunCleanup(Engine& e)
 void mainLoop(Engine& e)
 {
     bool outside = true;
-    const int count = int(e.ProgramLines.size());
-    for (int i = 0; i < count && i < int(e.ProgramLines.size());) {
+    // "参照" may lengthen the program while it runs.
+    for (int i = 0; i < int(e.ProgramLines.size());) {
         e.CurrentLine[0] = i;
         const QString line = e.ProgramLines[i];
         const QStringView head = QStringView(line).left(3);

@@ -27,7 +27,8 @@ void buildWordTables(Engine& e)
 {
     // The families, in the order the language lists them; rows of one table
     // are then registered by their place in the language's order.
-    const WordFamily families[] = {programWords(), errorWords(), pendingWords()};
+    const WordFamily families[] = {programWords(), variableWords(), errorWords(), messageWords(),
+                                   flowWords(), pendingWords()};
 
     std::vector<const WordRow*> rows;
     for (WordFamily family : families)

@@ -18,6 +18,9 @@ void buildWordTables(Engine& e);
 // Families of words; each is defined at the bottom of its own source file.
 WordFamily programWords();     // 実行, 日本語処理, 参照
 WordFamily errorWords();       // エラー, エラーメッセージ, エラー番号
+WordFamily variableWords();    // 入れ, 交換, 足せ, 引け, 計算, ここだけの変数, それ
+WordFamily messageWords();     // 表示, 質問, 入力
+WordFamily flowWords();        // 終了
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv

@@ -60,11 +60,11 @@ QString asLines(const QStringList& lines)
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
 }
 
-class Program : public ::testing::TestWithParam<QString> {};
+class Program : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Program, WritesWhatItExpects)
 {
-    const QString path = QStringLiteral(PROGRAMS_DIR "/") + GetParam();
+    const QString path = QStringLiteral(PROGRAMS_DIR "/") + QString::fromStdString(GetParam());
     const Expectations expected = readExpectations(path);
 
     QTemporaryDir home;
@@ -88,17 +88,17 @@ TEST_P(Program, WritesWhatItExpects)
     EXPECT_EQ(process.exitCode(), expected.status);
 }
 
-std::vector<QString> programs()
+std::vector<std::string> programs()
 {
-    std::vector<QString> names;
+    std::vector<std::string> names;
     for (const QString& name : QDir(QStringLiteral(PROGRAMS_DIR)).entryList({QStringLiteral("*.orv")}, QDir::Files, QDir::Name))
-        names.push_back(name);
+        names.push_back(name.toStdString());
     return names;
 }
 
-std::string testName(const ::testing::TestParamInfo<QString>& info)
+std::string testName(const ::testing::TestParamInfo<std::string>& info)
 {
-    std::string name = info.param.left(info.param.size() - 4).toStdString();
+    std::string name = info.param.substr(0, info.param.size() - 4);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
