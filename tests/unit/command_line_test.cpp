@@ -1,0 +1,62 @@
+// How the command line and the executable's name choose what a start does.
+#include "host/command_line.h"
+
+#include <gtest/gtest.h>
+
+using orv::StartRequest;
+using orv::parseCommandLine;
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+StartRequest parse(const char* exe, std::initializer_list<const char*> args)
+{
+    QStringList list;
+    for (const char* a : args)
+        list.append(q(a));
+    return parseCommandLine(q(exe), list);
+}
+
+} // namespace
+
+TEST(CommandLine, ChoosesTheStartMode)
+{
+    struct Case {
+        const char* exe;
+        std::initializer_list<const char*> args;
+        StartRequest::Action action;
+        bool console;
+        const char* path;
+    } cases[] = {
+        {"orvrun", {"a.orv"}, StartRequest::RunFile, false, "a.orv"},
+        {"ORVRUN", {"a.orv"}, StartRequest::RunFile, false, "a.orv"},
+        {"OrvRun.exe", {"a.orv"}, StartRequest::RunFile, false, "a.orv"},
+        {"orvrun", {"my", "program.orv"}, StartRequest::RunFile, false, "my program.orv"},
+        {"orvrun", {"\"my program.orv\""}, StartRequest::RunFile, false, "my program.orv"},
+        {"orvrun", {"\"half.orv"}, StartRequest::RunFile, false, "\"half.orv"},
+        {"orvrun", {}, StartRequest::ChooseFile, false, ""},
+        {"orvrun", {"--console", "a.orv"}, StartRequest::RunFile, true, "a.orv"},
+        {"orvrun", {"--console"}, StartRequest::Usage, true, ""},
+        {"orvrun", {"/RUN", "x.orv"}, StartRequest::RunFile, false, "x.orv"},
+        {"game", {"/run", "x.orv"}, StartRequest::RunFile, false, "x.orv"},
+        {"orvrun", {"/runx.orv"}, StartRequest::RunFile, false, "/runx.orv"},
+        {"game", {"a.orv"}, StartRequest::Packaged, false, ""},
+        {"game", {}, StartRequest::Packaged, false, ""},
+        {"orvrun", {"--help"}, StartRequest::Help, false, ""},
+        {"orvrun", {"--version"}, StartRequest::Version, false, ""},
+        {"orvrun", {"a.orv", "--help"}, StartRequest::RunFile, false, "a.orv --help"},
+    };
+    for (const Case& c : cases) {
+        const StartRequest r = parse(c.exe, c.args);
+        EXPECT_EQ(r.action, c.action) << c.exe << " " << (c.args.size() ? *c.args.begin() : "");
+        EXPECT_EQ(r.console, c.console) << c.exe;
+        if (c.action == StartRequest::RunFile)
+            EXPECT_EQ(r.path, q(c.path)) << c.exe;
+    }
+}
+
+TEST(CommandLine, PackagedProgramsKeepTheirCommandLine)
+{
+    EXPECT_EQ(parse("game", {"a.orv", "b"}).commandLine, q("a.orv b"));
+}

@@ -1,0 +1,148 @@
+// The run loop, the dispatcher's lookups and error reporting, driven through a
+// recording front end.
+#include "engine/dispatcher.h"
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/run_loop.h"
+#include "tests/support/recording_ui.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+struct EngineRun : ::testing::Test {
+    test::RecordingUi ui;
+    Engine e;
+    EngineRun() { e.ui = &ui; }
+
+    void runText(const char* utf8) { run(e, QString::fromUtf8(utf8), 0, QString(), false); }
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (const auto& box : ui.messages)
+            texts.append(box.text);
+        return texts;
+    }
+};
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+TEST_F(EngineRun, PartialMatchTakesTheFirstRowContainedInTheVerb)
+{
+    struct Case { const char* verb; const char* entry; } cases[] = {
+        {"起動して待て", "起動して待"},     // listed before 起動
+        {"起動しろ", "起動"},
+        {"移動開始せよ", "開始"},           // 開始 comes before 移動開始
+        {"移動開始", "移動開始"},           // an exact name wins
+        {"追加保存する", "追加保存"},
+        {"繰り返す", "繰り返"},
+        {"3回繰り返せ", "繰り返"},
+    };
+    for (const Case& c : cases) {
+        const xxCmdData* found = findCommand(e, q(c.verb));
+        ASSERT_NE(found, nullptr) << c.verb;
+        EXPECT_EQ(found->Name, q(c.entry)) << c.verb;
+    }
+    EXPECT_EQ(findCommand(e, q("ふしぎ")), nullptr);
+}
+
+TEST_F(EngineRun, EmptyProgramRunsNothingAndEndsIdle)
+{
+    runText("");
+    EXPECT_EQ(getStatus(e), Idle);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(EngineRun, CancellingAnErrorStopsTheRun)
+{
+    ui.answers = {2};
+    runText("ふしぎ\n「ここまで来ない」を表示");
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].style, IconInformation + 1) << "OK and Cancel";
+    EXPECT_EQ(ui.errors[0].title, q("Orvrun Runner"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(getStatus(e), StoppedAfterError);
+}
+
+TEST_F(EngineRun, ErrorModesChooseTheButtonsOrSilence)
+{
+    runText("エラーは、続ける\nふしぎ\nエラーは、無視\nふしぎ２\nエラーは、表示\nふしぎ３");
+    ASSERT_EQ(ui.errors.size(), 2u);
+    EXPECT_EQ(ui.errors[0].style, IconInformation) << "OK only";
+    EXPECT_EQ(ui.errors[1].style, IconInformation + 1);
+    EXPECT_EQ(e.error.LastNumber, 1);
+    EXPECT_EQ(e.error.Word, q("ふしぎ３"));
+}
+
+TEST_F(EngineRun, ErrorStateIsResetByTheNextRun)
+{
+    runText("エラーは、無視\nふしぎ");
+    EXPECT_EQ(e.error.LastNumber, 1);
+    runText("");
+    EXPECT_EQ(e.error.LastNumber, 0);
+    EXPECT_TRUE(e.error.LastMessage.isEmpty());
+    EXPECT_EQ(e.error.Mode, ErrorMode::Show);
+}
+
+TEST_F(EngineRun, PositionLineNamesTheIncludedFileAndItsOwnLine)
+{
+    e.ProgramLines = QStringList{q("a"), q("b"), q("終了"), q("x"), q("y"), q("z")};
+    e.IncludeMap = q("\n2,lib.orv");
+    e.CurrentLine[0] = 5;
+    e.VerbText = q("飛べ");
+    reportError(e, 29, IconError, q("終点："));
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].text, q("終点：というラベルが見つかりません。\r\n［lib.orv 3行目 飛べ エラー番号29］"));
+
+    e.CurrentLine[0] = 1;
+    reportError(e, 29, IconError, q("終点："));
+    EXPECT_TRUE(ui.errors[1].text.endsWith(q("［2行目 飛べ エラー番号29］")));
+}
+
+TEST_F(EngineRun, PackagedProgramsReportWithoutPosition)
+{
+    e.startMode = StartMode::Packaged;
+    reportError(e, 201, IconError, q("x.txt"));
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].text, q("x.txtが見つかりません。"));
+}
+
+TEST_F(EngineRun, UnknownMessageNumberGivesOnlyThePosition)
+{
+    reportError(e, 12345, IconError);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].text, q("\r\n［1行目  エラー番号12345］"));
+}
+
+TEST_F(EngineRun, PauseTwiceResumes)
+{
+    e.RunStatus = Running;
+    doPause(e);
+    EXPECT_EQ(getStatus(e), Paused);
+    doPause(e);
+    EXPECT_EQ(getStatus(e), Running);
+}
+
+TEST_F(EngineRun, EndInsideANestedRunEndsOnlyThatRun)
+{
+    runText("「「内」を表示。終了。「来ない」を表示」を日本語処理\n「外」を表示");
+    EXPECT_EQ(shown(), (QStringList{q("内"), q("外")}));
+}
+
+TEST_F(EngineRun, StatementsBehindEndOnTheSameLineDoNotRun)
+{
+    runText("「一」を表示。終了。「二」を表示\n「三」を表示");
+    EXPECT_EQ(shown(), QStringList{q("一")});
+}
+
+TEST_F(EngineRun, AssignmentKeepsItsSubjectWhenTheValueRunsAFunction)
+{
+    ui.answers = {6};
+    runText("答えは、質問（「はい？」,はいといいえ）\n答えを表示");
+    EXPECT_EQ(shown(), (QStringList{q("はい？"), q("6")}));
+}
