@@ -169,8 +169,10 @@ double compute(Engine& e, const QString& expression)
 {
     auto& cache = e.caches->expressions;
     auto found = cache.constFind(expression);
-    if (found == cache.cend())
+    if (found == cache.cend()) {
+        Engine::Caches::makeRoom(cache);
         found = cache.insert(expression, compileExpression(expression));
+    }
     // The list is copied: evaluating an operand may run statements that
     // change the cache.
     const PostfixExpression postfix = *found;

@@ -153,17 +153,34 @@ StatementKind classifyStatement(Engine& e, const QString& text)
         return StatementKind::Handled;
     }
 
+    auto& cache = e.caches->statements;
+    if (auto cached = cache.constFind(text); cached != cache.cend()) {
+        e.StatementText = cached->statement;
+        e.VerbText = cached->verb;
+        e.ObjectArg = cached->object;
+        if (cached->kind == StatementKind::Command) {
+            e.TargetArg = cached->target;
+            e.ExtraArg.clear();
+        }
+        return cached->kind;
+    }
+    auto remember = [&](StatementKind kind) {
+        Engine::Caches::makeRoom(cache);
+        cache.insert(text, {kind, e.StatementText, e.VerbText, e.ObjectArg, e.TargetArg});
+        return kind;
+    };
+
     int markerLength = 0;
     const int marker = findSubjectMarker(text, markerLength);
     const int objectParticle = findLastOutside(text, u"を");
     e.StatementText = text;
     if (marker == 0 || objectParticle > 0)
-        return classifyCommand(e, text);
+        return remember(classifyCommand(e, text));
 
     e.VerbText = text.left(marker - 1);
     e.ObjectArg = trimBlanks(QStringView(text).mid(marker - 1 + markerLength));
     if (!e.VerbText.contains(u'の'))
-        return StatementKind::Assignment;
+        return remember(StatementKind::Assignment);
     if (propertyAccess(e, e.VerbText, QString(), PropertyMode::GetQuietly) == kNotFound)
         return StatementKind::Assignment;
     propertyAccess(e, e.VerbText, e.ObjectArg, PropertyMode::Set);

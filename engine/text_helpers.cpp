@@ -1,5 +1,7 @@
 #include "engine/text_helpers.h"
 
+#include "engine/evaluate.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -23,32 +25,6 @@ qsizetype indexOutside(QStringView text, QStringView find, qsizetype from, QStri
             return i;
     }
     return -1;
-}
-
-bool isFullWidthAscii(QChar c)
-{
-    return c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E;
-}
-
-// The leading number of a text as the engine reads numbers typed by people:
-// full-width characters count as their half-width forms and blanks anywhere
-// are ignored.
-double leadingNumber(QStringView text)
-{
-    QString narrow;
-    narrow.reserve(text.size());
-    for (QChar c : text) {
-        if (c.isSpace())
-            continue;
-        narrow.append(isFullWidthAscii(c) ? QChar(c.unicode() - 0xFEE0) : c);
-    }
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?"));
-    const auto match = number.match(narrow);
-    if (!match.hasMatch())
-        return 0;
-    const double value = match.capturedView().toDouble();
-    return std::isfinite(value) ? value : 0;
 }
 
 } // namespace
@@ -277,7 +253,7 @@ int indexOfWord(const QString& text, const QStringList& words)
         return int(i);
     // nearbyint rounds half to even in the default rounding mode, as the
     // original whole-number conversion does.
-    const double value = std::nearbyint(leadingNumber(text));
+    const double value = std::nearbyint(toNumberRaw(text));
     return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
 }
 
