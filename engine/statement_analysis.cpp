@@ -193,8 +193,16 @@ QStringList splitFunctionArgs(const QString& text, const xxCmdData& entry)
         return {text};
     QString marked = text;
     for (const QString& particle : entry.Joshi) {
-        if (!particle.isEmpty())
+        if (particle.isEmpty())
+            continue;
+        if (particleKey(particle) == u"へ") {
+            // "に" and "へ" are one particle: whichever the program wrote last.
+            const int ni = findLastOutside(marked, u"に");
+            const int he = findLastOutside(marked, u"へ");
+            markParticle(marked, ni > he ? QStringLiteral("に") : QStringLiteral("へ"));
+        } else {
             markParticle(marked, particle);
+        }
     }
     if (!marked.endsWith(kParticleMark)) {
         // Comma form: "、" and "，" separate only where "," would.

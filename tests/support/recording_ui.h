@@ -5,6 +5,22 @@
 
 #include <QStringList>
 #include <deque>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Lets test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& text : list)
+        *os << '"' << text.toStdString() << "\" ";
+    *os << '}';
+}
+QT_END_NAMESPACE
 
 namespace orv::test {
 
