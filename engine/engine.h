@@ -88,6 +88,7 @@ struct Engine {
     const KeyedTable<QString>* ConstantTable = nullptr;
 
     ErrorState error;
+    int nestingDepth = 0;   // programs running inside programs, to stop runaway recursion
     QRandomGenerator random;
 
     // Front end: message boxes, input, event processing. Never null.

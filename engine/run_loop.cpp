@@ -3,6 +3,7 @@
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "engine/engine_caches.h"
+#include "engine/errors.h"
 #include "engine/procedures.h"
 #include "engine/text_helpers.h"
 #include "host/trusted_token.h"
@@ -193,8 +194,19 @@ void setStopLine(Engine& e, const QList<bool>& flags)
 
 void runNested(Engine& e, const QString& text, const QString& fileName)
 {
-    NestedRunScope scope(e);
-    run(e, text, 0, fileName, true);
+    // A program that runs itself would otherwise exhaust the stack.
+    constexpr int kMaxNesting = 200;
+    if (e.nestingDepth >= kMaxNesting) {
+        reportError(e, msg::Unknown, IconError, QStringLiteral("プログラムの入れ子が深すぎます。"));
+        e.StopRequest = true;
+        return;
+    }
+    ++e.nestingDepth;
+    {
+        NestedRunScope scope(e);
+        run(e, text, 0, fileName, true);
+    }
+    --e.nestingDepth;
 }
 
 void includeProgram(Engine& e, const QString& text, const QString& fileName)
