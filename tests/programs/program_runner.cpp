@@ -88,8 +88,13 @@ TEST_P(Program, WritesWhatItExpects)
     EXPECT_EQ(process.exitCode(), expected.status);
 }
 
+// The program to run when one is named on the command line; all otherwise.
+std::string onlyProgram;
+
 std::vector<std::string> programs()
 {
+    if (!onlyProgram.empty())
+        return {onlyProgram};
     std::vector<std::string> names;
     for (const QString& name : QDir(QStringLiteral(PROGRAMS_DIR)).entryList({QStringLiteral("*.orv")}, QDir::Files, QDir::Name))
         names.push_back(name.toStdString());
@@ -111,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Orvane, Program, ::testing::ValuesIn(programs()), testN
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && argv[argc - 1][0] != '-') {
+        onlyProgram = argv[argc - 1];
+        --argc;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
