@@ -88,7 +88,8 @@ struct Engine {
     const KeyedTable<QString>* ConstantTable = nullptr;
 
     ErrorState error;
-    int nestingDepth = 0;   // programs running inside programs, to stop runaway recursion
+    int nestingDepth = 0;      // programs running inside programs, to stop runaway recursion
+    int evaluationDepth = 0;   // values inside values
     QRandomGenerator random;
 
     // Front end: message boxes, input, event processing. Never null.

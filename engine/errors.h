@@ -28,6 +28,7 @@ inline constexpr int IfSyntax = 2;
 inline constexpr int ConditionError = 3;
 inline constexpr int FunctionOrArrayNotFound = 6;
 inline constexpr int MissingCloseBracket = 23;
+inline constexpr int OutOfRange = 31;
 inline constexpr int MissingParticles = 35;
 inline constexpr int NegativeIndex = 37;
 inline constexpr int NotFound = 201;

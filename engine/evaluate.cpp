@@ -128,8 +128,25 @@ double applyOperator(char op, double left, double right)
 
 } // namespace
 
+namespace {
+
+// A malformed text such as A（1+2 reads as an expression whose only operand is
+// itself; past this depth a text is taken as it stands.
+constexpr int kMaxEvaluationDepth = 256;
+
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(++d) {}
+    ~DepthGuard() { --depth; }
+};
+
+} // namespace
+
 QString evaluate(Engine& e, const QString& input)
 {
+    DepthGuard guard(e.evaluationDepth);
+    if (e.evaluationDepth > kMaxEvaluationDepth)
+        return trimBlanks(input);
     if (isNumeric(input))
         return stripPair(stripPair(input, u'(', u')'), u'（', u'）');
     const QString text = trimBlanks(input);

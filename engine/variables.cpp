@@ -6,6 +6,7 @@
 #include "engine/text_helpers.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -23,11 +24,21 @@ QString* findEntry(Engine& e, const QString& name)
     return e.GlobalVariables.find(name);
 }
 
-std::vector<long long> evaluateIndexes(Engine& e, const QString& list)
+// Indexes are 32-bit whole numbers. A list cannot grow past kMaxIndex fields
+// or rows: the step fails with a message instead of exhausting memory.
+constexpr long long kMaxIndex = 1 << 24;
+
+std::optional<std::vector<long long>> evaluateIndexes(Engine& e, const QString& list)
 {
     std::vector<long long> indexes;
-    for (const QString& piece : splitListPieces(list))
-        indexes.push_back(std::llround(std::nearbyint(toNumber(e, piece))));
+    for (const QString& piece : splitListPieces(list)) {
+        const double value = std::nearbyint(toNumber(e, piece));
+        if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
+            reportError(e, msg::OutOfRange, IconWarning);
+            return std::nullopt;
+        }
+        indexes.push_back((long long)value);
+    }
     return indexes;
 }
 
@@ -53,11 +64,18 @@ QString fieldOf(const QString& row, long long f)
 // Replaces the f-th field (f >= 1), appending empty fields when there are fewer.
 QString withField(const QString& row, long long f, const QString& value)
 {
-    QStringList fields = row.split(u',');
-    while (fields.size() < f)
-        fields.append(QString());
-    fields[qsizetype(f - 1)] = value;
-    return fields.join(u',');
+    qsizetype start = 0;
+    long long field = 1;
+    for (; field < f; ++field) {
+        const qsizetype comma = row.indexOf(u',', start);
+        if (comma < 0)
+            break;
+        start = comma + 1;
+    }
+    if (field < f)
+        return row + QString(qsizetype(f - field), u',') + value;
+    const qsizetype end = row.indexOf(u',', start);
+    return row.left(start) + value + (end < 0 ? QString() : row.mid(end));
 }
 
 } // namespace
@@ -76,7 +94,10 @@ QString lookupVariable(const Engine& e, const QString& name)
 
 QString readElement(Engine& e, const QString& value, const QString& indexList)
 {
-    const std::vector<long long> indexes = evaluateIndexes(e, indexList);
+    const auto evaluated = evaluateIndexes(e, indexList);
+    if (!evaluated)
+        return {};
+    const std::vector<long long>& indexes = *evaluated;
     if (indexes.empty())
         return value;
     QString row = value;
@@ -124,7 +145,16 @@ void assignVariable(Engine& e, const QString& target, const QString& value)
         return;
     }
     const QString name = target.left(open);
-    const std::vector<long long> indexes = evaluateIndexes(e, target.mid(open + 1, close - open - 1));
+    const auto evaluated = evaluateIndexes(e, target.mid(open + 1, close - open - 1));
+    if (!evaluated)
+        return;
+    const std::vector<long long>& indexes = *evaluated;
+    for (long long index : indexes) {
+        if (index > kMaxIndex) {
+            reportError(e, msg::OutOfRange, IconWarning);
+            return;
+        }
+    }
     const QString* existing = findEntry(e, name);
     const QString old = existing ? *existing : QString();
 
