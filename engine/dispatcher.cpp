@@ -77,9 +77,9 @@ void runCommand(Engine& e, const QString& statement)
         entry = *cached;
     } else if ((entry = e.CommandTable.find(e.VerbText)) == nullptr) {
         e.Response.clear();
-        if (runUserProcedure(e, statement, QString()))
+        if (callProcedure(e, statement, QString(), true))
             return;
-        if (runUserProcedure(e, e.VerbText, e.StatementText))
+        if (callProcedure(e, e.VerbText, e.StatementText, true))
             return;
         if (cached == e.VerbCache.cend()) {
             entry = findCommand(e, e.VerbText);

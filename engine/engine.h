@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -30,6 +31,13 @@ struct ErrorState {
     ErrorMode Mode = ErrorMode::Show;
     QString Handler;
     QString Word;
+};
+
+// A procedure of the program: "!" before its name copies parameters back.
+struct Procedure {
+    QString name;              // as declared, "!" included
+    QStringList parameters;    // names, or "［name］particle" pieces
+    int firstLine = 0;         // index of the first body line
 };
 
 // The not-found marker of lookups; never reaches a program as a value.
@@ -61,6 +69,7 @@ struct Engine {
     bool LeaveLoopFlag = false;
     bool LeaveIfFlag = false;
     bool JumpFlag = false;
+    bool JumpToLabel = false;       // "飛べ" unwinds every block up to the line runner
     QString ProgramFile;
     QString RunTitle = QStringLiteral("Orvrun Runner");
     QString IncludeMap;
@@ -74,6 +83,15 @@ struct Engine {
 
     // The index of the line being run: the procedure cell when one runs.
     int currentIndex() const { return CurrentLine[1] != 0 ? CurrentLine[1] : CurrentLine[0]; }
+    // The counter that flow commands move: the procedure cell while one runs.
+    int& counter() { return CurrentLine[1] != 0 ? CurrentLine[1] : CurrentLine[0]; }
+
+    // If-blocks and procedures, found by the pre-scans.
+    std::vector<short> BlockDepth;
+    std::vector<bool> BlockVisited;
+    bool LastCondition = false;
+    KeyedTable<Procedure> ProcedureTable;   // keyed by the name without its "!"
+    int procedureDepth = 0;
 
     // Vocabulary.
     KeyedTable<xxCmdData> CommandTable;
@@ -91,6 +109,7 @@ struct Engine {
     int nestingDepth = 0;      // programs running inside programs, to stop runaway recursion
     int evaluationDepth = 0;   // values inside values
     QRandomGenerator random;
+    qint64 lastEventsMs = -1;   // when pending events last ran inside a loop
 
     // Front end: message boxes, input, event processing. Never null.
     UserInterface* ui = nullptr;
@@ -121,6 +140,8 @@ public:
                                             const QString& initial) = 0;
     // Lets pending window events run.
     virtual void processEvents() = 0;
+    // False when no event can ever arrive, so that waiting for one would hang.
+    virtual bool canReceiveEvents() const { return true; }
     // Sets the application's title.
     virtual void setTitle(const QString&) {}
 };

@@ -75,7 +75,7 @@ int reportError(Engine& e, const QString& message, int icon, const QString& deta
     case ErrorMode::CallHandler:
         if (!e.error.Handler.isEmpty() && hasProcedure(e, e.error.Handler)) {
             e.error.Mode = ErrorMode::HandlerRunning;
-            runUserProcedure(e, e.error.Handler, QString());
+            callProcedure(e, e.error.Handler, QString(), true);
             e.error.Mode = ErrorMode::CallHandler;
         }
         return 0;

@@ -31,6 +31,11 @@ inline constexpr int MissingCloseBracket = 23;
 inline constexpr int OutOfRange = 31;
 inline constexpr int MissingParticles = 35;
 inline constexpr int NegativeIndex = 37;
+inline constexpr int InvalidPattern = 38;
+inline constexpr int MissingBrackets = 22;
+inline constexpr int LabelNotFound = 29;
+inline constexpr int MissingNumber = 36;
+inline constexpr int SyntaxNoBlank = 7;
 inline constexpr int NotFound = 201;
 inline constexpr int NotAvailableYet = 998;
 inline constexpr int Unknown = 999;
@@ -41,6 +46,15 @@ namespace msgtext {
 inline const QString CannotAssignToCommand = QStringLiteral("命令には代入できません");
 inline const QString LocalsOnlyInProcedure =
     QStringLiteral("「ここだけの変数」は、手順の中でのみ有効です。\r\nOrvaneではグローバル変数の宣言は、必要ありません。");
+inline const QString MissingIfEnd =
+    QStringLiteral("「もし終わり」がありません。または正しく「もし」が処理できませんでした。");
+inline const QString LoopFault = QStringLiteral("繰り返しのバグです。\r\n原因調査中です");
+inline const QString SwitchNeedsValue = QStringLiteral("変数を指定してください");
+inline const QString SwitchWithoutEnd = QStringLiteral("分岐終わりがありません。");
+inline const QString ProcedureTakesNoArguments = QStringLiteral(
+    "オリジナル命令「%1」は、必要な情報(引数)が定義されていません。\r\nオリジナル命令に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。");
+inline const QString FunctionTakesNoArguments = QStringLiteral(
+    "オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\r\nオリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

@@ -76,7 +76,7 @@ QString evaluateName(Engine& e, const QString& text)
         property != kNotFound)
         return property;
     if (hasProcedure(e, name)) {
-        runUserProcedure(e, name, args);
+        callProcedure(e, name, args, false);
         return e.Response;
     }
     if (!name.isEmpty() && !args.isEmpty())

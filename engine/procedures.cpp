@@ -2,29 +2,208 @@
 
 #include "engine/engine.h"
 #include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/run_loop.h"
+#include "engine/statement_analysis.h"
+#include "engine/text_helpers.h"
+#include "engine/variables.h"
 
 namespace orv {
 
-// If-blocks and procedures are not built yet: the pre-scans find nothing, no
-// procedure exists, and an if-statement says plainly that it cannot run.
+namespace {
 
-void scanBlocks(Engine&) {}
+const QString kDeclaration = QStringLiteral("手順は　");
+const QString kEnd = QStringLiteral("終わり");
 
-void scanProcedures(Engine&) {}
+// Deep enough for any sensible recursion, shallow enough for the stack.
+constexpr int kMaxCallDepth = 1000;
 
-bool hasProcedure(Engine&, const QString&)
+struct Parameter {
+    QString name;       // as the callee sees it
+    QString argument;   // as the caller wrote it
+    bool byReference = false;
+};
+
+bool isParticleList(const QStringList& pieces)
 {
-    return false;
+    if (pieces.isEmpty())
+        return false;
+    for (const QString& piece : pieces)
+        if (!piece.contains(u'］'))
+            return false;
+    return true;
 }
 
-bool runUserProcedure(Engine&, const QString&, const QString&)
+QStringList commaPieces(const QString& text)
 {
-    return false;
+    return trimBlanks(text).isEmpty() ? QStringList() : splitListPieces(text);
 }
 
-void runIfStatement(Engine& e)
+// Binds the arguments as written to the declared parameters.
+std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, const QString& args,
+                                     bool statementCall)
 {
-    reportError(e, msg::NotAvailableYet, IconInformation, QStringLiteral("もし"));
+    std::vector<Parameter> bound;
+    if (isParticleList(declared)) {
+        xxCmdData particles;
+        QStringList names;
+        for (const QString& piece : declared) {
+            names.append(between(piece, 1, u"［", u"］", false));
+            particles.Joshi.append(trimBlanks(piece.mid(piece.lastIndexOf(u'］') + 1)));
+        }
+        QStringList values;
+        if (statementCall) {
+            const QStringList pieces = splitParticles(e, particles.Joshi);
+            for (const QString& particle : particles.Joshi) {
+                const QString key = particle == u"に" ? QStringLiteral("へ") : particle;
+                QString found;
+                for (qsizetype i = 1; i + 1 < pieces.size(); i += 2)
+                    if (pieces[i] == key || pieces[i] == particle)
+                        found = trimBlanks(pieces[i - 1]);
+                values.append(found);
+            }
+        } else {
+            values = splitFunctionArgs(args, particles);
+        }
+        for (qsizetype i = 0; i < names.size(); ++i)
+            bound.push_back({names[i], i < values.size() ? values[i] : QString()});
+        return bound;
+    }
+    const QStringList values = commaPieces(statementCall ? e.ObjectArg : args);
+    for (qsizetype i = 0; i < declared.size() && i < values.size(); ++i)
+        bound.push_back({trimBlanks(declared[i]), trimBlanks(values[i])});
+    return bound;
+}
+
+void runBody(Engine& e, const Procedure& procedure)
+{
+    const int savedLine = e.CurrentLine[1];
+    const ErrorMode savedMode = e.error.Mode;
+    const int count = int(e.ProgramLines.size());
+    for (int i = procedure.firstLine; i < count;) {
+        if (e.StopRequest || e.LeaveProcedureFlag || e.ProgramLines[i] == kEnd)
+            break;
+        e.CurrentLine[1] = i;
+        runLine(e, i);
+        if (e.JumpFlag) {
+            e.JumpFlag = false;
+            e.JumpToLabel = false;
+            i = e.CurrentLine[1] + 1;
+        } else {
+            ++i;
+        }
+    }
+    e.LeaveProcedureFlag = false;
+    if (!e.StopRequest)
+        e.CurrentLine[1] = savedLine;
+    e.error.Mode = savedMode;
+}
+
+void noteCallRecursion(Engine& e)
+{
+    reportError(e, msg::Unknown, IconError, QStringLiteral("手順の呼び出しが深すぎます。"));
+    e.StopRequest = true;
+}
+
+} // namespace
+
+void scanProcedures(Engine& e)
+{
+    e.ProcedureTable.clear();
+    for (int i = 0; i < int(e.ProgramLines.size()); ++i) {
+        const QString& line = e.ProgramLines[i];
+        if (!line.startsWith(kDeclaration))
+            continue;
+        QString name = line.mid(4);
+        QString parameters;
+        if (const qsizetype bracket = name.indexOf(u'（'); bracket >= 0) {
+            parameters = normaliseCommas(stripPair(name.mid(bracket), u'（', u'）'));
+            name.truncate(bracket);
+        }
+        Procedure procedure{name, parameters.isEmpty() ? QStringList() : parameters.split(u','), i + 1};
+        // A later declaration replaces an earlier one.
+        const QString key = name.startsWith(u'!') ? name.mid(1) : name;
+        e.ProcedureTable.remove(key);
+        e.ProcedureTable.add(key, procedure);
+    }
+}
+
+bool hasProcedure(Engine& e, const QString& name)
+{
+    return !name.isEmpty() && e.ProcedureTable.contains(name);
+}
+
+bool callProcedure(Engine& e, const QString& name, const QString& args, bool statementCall)
+{
+    if (name.isEmpty())
+        return false;
+    const Procedure* found = e.ProcedureTable.find(name);
+    if (!found)
+        return false;
+    const Procedure procedure = *found;   // a nested "参照" may rebuild the table
+    const QStringList& declared = procedure.parameters;
+
+    if (declared.isEmpty()) {
+        if (statementCall && e.StatementText.contains(kParticleMark)) {
+            reportError(e, msgtext::ProcedureTakesNoArguments, IconWarning, name);
+            return true;
+        }
+        if (!statementCall && !args.isEmpty()) {
+            reportError(e, msgtext::FunctionTakesNoArguments, IconWarning, name);
+            return true;
+        }
+    }
+    if (e.procedureDepth >= kMaxCallDepth) {
+        noteCallRecursion(e);
+        return true;
+    }
+
+    // Arguments are read in the caller's scope before the callee's table exists.
+    std::vector<Parameter> parameters = bindArguments(e, declared, args, statementCall);
+    std::shared_ptr<KeyedTable<QString>> locals;
+    if (!declared.isEmpty()) {
+        locals = std::make_shared<KeyedTable<QString>>();
+        for (Parameter& p : parameters) {
+            const QString existing = lookupVariable(e, p.argument);
+            p.byReference = existing != kNotFound;
+            locals->set(p.name, p.byReference ? existing : evaluate(e, p.argument));
+        }
+    }
+
+    const std::shared_ptr<KeyedTable<QString>> callerLocals = e.LocalVariables;
+    e.LocalVariables = locals;
+    e.Response.clear();
+    ++e.procedureDepth;
+    runBody(e, procedure);
+    --e.procedureDepth;
+    const std::shared_ptr<KeyedTable<QString>> calleeLocals = e.LocalVariables;
+    e.LocalVariables = callerLocals;
+
+    if (procedure.name.startsWith(u'!') && calleeLocals) {
+        for (const Parameter& p : parameters) {
+            if (!p.byReference)
+                continue;
+            if (const QString* value = calleeLocals->find(p.name))
+                assignVariable(e, p.argument, *value);
+        }
+    }
+    return true;
+}
+
+bool runProcedureByName(Engine& e, const QString& name)
+{
+    const Procedure* found = e.ProcedureTable.find(name);
+    if (!found)
+        return false;
+    const Procedure procedure = *found;
+    if (e.procedureDepth >= kMaxCallDepth) {
+        noteCallRecursion(e);
+        return true;
+    }
+    ++e.procedureDepth;
+    runBody(e, procedure);
+    --e.procedureDepth;
+    return true;
 }
 
 } // namespace orv

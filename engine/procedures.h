@@ -1,5 +1,5 @@
-// The engine's view of the program's own procedures and if-blocks: the
-// pre-scans that find them and the calls that run them.
+// The program's own procedures ("手順は　名前（引数）" … "終わり") and the
+// pre-scans that find procedures and if-blocks.
 #pragma once
 
 #include <QString>
@@ -14,11 +14,14 @@ void scanBlocks(Engine& e);
 void scanProcedures(Engine& e);
 
 bool hasProcedure(Engine& e, const QString& name);
-// Runs a user procedure with a particle-marked or comma-separated argument
-// text; false when the program has no procedure of that name.
-bool runUserProcedure(Engine& e, const QString& name, const QString& args);
+// Calls a procedure with its arguments: the particle-marked statement for a
+// statement call, the argument text for a function call. False when the
+// program has no procedure of that name.
+bool callProcedure(Engine& e, const QString& name, const QString& args, bool statementCall);
+// Runs an event procedure: no parameters, no local table of its own.
+bool runProcedureByName(Engine& e, const QString& name);
 
-// Runs the if-statement whose condition text is in ObjectArg.
+// Runs the if-statement whose text after "もし" is in ObjectArg.
 void runIfStatement(Engine& e);
 
 } // namespace orv

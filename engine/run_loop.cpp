@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 namespace orv {
@@ -53,10 +54,15 @@ void mainLoop(Engine& e)
         const QStringView head = QStringView(line).left(3);
         if (head == u"手順は")
             outside = false;
-        if (outside && !line.endsWith(u'：'))
-            runComnd(e, line);
+        if (outside)
+            runLine(e, i);
         if (head == u"終わり")
             outside = true;
+        // At top level the counter already says where to go on; "抜ける" out of
+        // no procedure has nothing more to end.
+        e.JumpFlag = false;
+        e.JumpToLabel = false;
+        e.LeaveProcedureFlag = false;
         i = e.CurrentLine[0] + 1;
         if (e.StopRequest)
             break;
@@ -124,6 +130,36 @@ void loadProgramLines(Engine& e, const QString& text)
 void processMessages(Engine& e)
 {
     e.ui->processEvents();
+}
+
+void processMessagesInLoop(Engine& e)
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    const qint64 now = clock.elapsed();
+    if (e.lastEventsMs >= 0 && now - e.lastEventsMs < 5)
+        return;
+    e.lastEventsMs = now;
+    e.ui->processEvents();
+}
+
+void runLine(Engine& e, int index)
+{
+    const QString& line = e.ProgramLines[index];
+    if (!line.endsWith(u'：'))
+        runComnd(e, QString(line));
+}
+
+int runLineInBlock(Engine& e, int index)
+{
+    e.counter() = index;
+    runLine(e, index);
+    if (e.JumpFlag && !e.JumpToLabel) {
+        e.JumpFlag = false;
+        return e.counter() + 1;
+    }
+    return index + 1;
 }
 
 void run(Engine& e, const QString& programText, qint32 token, const QString& fileName,

@@ -20,6 +20,17 @@ void setStopLine(Engine& e, const QList<bool>& flags);
 
 // Lets pending window events run; the points where events may interrupt a run.
 void processMessages(Engine& e);
+// The same inside a loop: at most every few milliseconds, which no one can
+// tell from every pass, so that a tight loop stays fast.
+void processMessagesInLoop(Engine& e);
+
+// Runs one program line unless it is a label.
+void runLine(Engine& e, int index);
+// Runs a line of a block, loop or procedure body with the counter on it, and
+// answers the index of the line to run next: after the line, or after the
+// place a finished block left the counter. A jump to a label is left pending
+// (JumpToLabel) for the enclosing runners to unwind.
+int runLineInBlock(Engine& e, int index);
 
 // Splits the text into ProgramLines and runs the three pre-scans.
 void loadProgramLines(Engine& e, const QString& text);

@@ -111,6 +111,21 @@ QString extractGroup(const QString& text, QStringView open, QStringView close, i
     return c < 0 ? text : text.mid(begin, c - begin);
 }
 
+bool nextGroup(const QString& text, QStringView open, QStringView close, int start,
+               QString& content, int& after)
+{
+    const qsizetype o = indexOutside(text, open, std::max(start - 1, 0), kOpenGroup, kCloseGroup);
+    if (o < 0)
+        return false;
+    const qsizetype begin = o + open.size();
+    const qsizetype c = indexOutside(text, close, begin, kOpenGroup, kCloseGroup);
+    if (c < 0)
+        return false;
+    content = text.mid(begin, c - begin);
+    after = int(c + close.size()) + 1;
+    return true;
+}
+
 QString between(const QString& text, int start, QStringView open, QStringView close,
                 bool force)
 {

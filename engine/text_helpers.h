@@ -41,6 +41,10 @@ int findNextOutside(QStringView text, QStringView find, int after);
 // count as ",".
 int findNextComma(QStringView text, int after, bool normalise);
 QString extractGroup(const QString& text, QStringView open, QStringView close, int start);
+// The next group as extractGroup finds it, from `start` on; `after` is the
+// position after its closing bracket. False when there is none.
+bool nextGroup(const QString& text, QStringView open, QStringView close, int start,
+               QString& content, int& after);
 QString between(const QString& text, int start, QStringView open, QStringView close,
                 bool force);
 

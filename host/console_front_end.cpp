@@ -61,6 +61,11 @@ std::optional<QString> ConsoleFrontEnd::inputBox(const QString& prompt, const QS
     return readLine();
 }
 
+bool ConsoleFrontEnd::canReceiveEvents() const
+{
+    return QCoreApplication::instance() != nullptr;
+}
+
 void ConsoleFrontEnd::processEvents()
 {
     if (QCoreApplication::instance())

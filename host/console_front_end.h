@@ -13,6 +13,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& initial) override;
     void processEvents() override;
+    bool canReceiveEvents() const override;
 };
 
 } // namespace orv

@@ -1,0 +1,212 @@
+#include "engine/conditions.h"
+
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/text_helpers.h"
+#include "platform/kana.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace orv {
+
+namespace {
+
+enum class Test { Equal, Different, Greater, Less, AtLeast, AtMost };
+
+struct Operator {
+    const char16_t* text;
+    Test test;
+};
+
+// Searched in this order; only full-width operators count.
+constexpr Operator kOperators[] = {
+    {u"＞＝", Test::AtLeast}, {u"＜＝", Test::AtMost}, {u"＜＞", Test::Different},
+    {u"！＝", Test::Different}, {u"＞", Test::Greater}, {u"＜", Test::Less}, {u"＝", Test::Equal},
+};
+
+// The first occurrence outside 「」 and brackets, so that a literal may hold
+// an operator character.
+int findOutside(const QString& text, QStringView find, int limit)
+{
+    for (qsizetype i = text.indexOf(find); i >= 0 && (limit < 0 || i < limit); i = text.indexOf(find, i + 1)) {
+        if (!insideBrackets(text, int(i) + 1, kOpenGroup, kCloseGroup))
+            return int(i);
+    }
+    return -1;
+}
+
+bool isNumberOrEmpty(const QString& value)
+{
+    return value.isEmpty() || isNumeric(value);
+}
+
+QString asNumberText(const QString& value)
+{
+    return formatNumber(toNumberRaw(value));
+}
+
+bool compareNumbers(Test test, const QString& left, const QString& right)
+{
+    if (!isNumeric(left) || !isNumeric(right))
+        return false;
+    const double a = numericValue(left);
+    const double b = numericValue(right);
+    switch (test) {
+    case Test::Greater: return a > b;
+    case Test::Less: return a < b;
+    case Test::AtLeast: return a >= b;
+    case Test::AtMost: return a <= b;
+    default: return false;
+    }
+}
+
+bool hasHalfWidth(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F))
+            return true;
+    return false;
+}
+
+// A "quoted" word tests the kind of the value; any other quoted text is a pattern.
+bool testWord(Engine& e, const QString& word, const QString& value)
+{
+    const bool number = isNumeric(value);
+    if (word == u"存在する") {
+        const QFileInfo info(toLocalPath(value));
+        return info.isFile() && !info.isHidden();
+    }
+    if (word == u"ファイル")
+        return QFileInfo(toLocalPath(value)).isFile();
+    if (word == u"フォルダ")
+        return !value.isEmpty() && QFileInfo(toLocalPath(addBackslash(value))).isDir();
+    if (word == u"大文字")
+        return !value.isEmpty() && !number && value == value.toUpper() && hasHalfWidth(value);
+    if (word == u"小文字")
+        return !value.isEmpty() && !number && value == value.toLower() && hasHalfWidth(value);
+    if (word == u"ひらがな")
+        return !value.isEmpty() && !number && value == kana::toHiragana(value) && value == kana::toFullWidth(value);
+    if (word == u"カタカナ")
+        return !value.isEmpty() && !number && value == kana::toKatakana(value) && value == kana::toFullWidth(value);
+    if (word == u"半角")
+        return !value.isEmpty() && value == kana::toHalfWidth(value);
+    if (word == u"全角")
+        return !value.isEmpty() && value == kana::toFullWidth(value);
+    if (word == u"数字")
+        return !value.isEmpty() && number;
+    if (word == u"文字")
+        return !number;
+    if (word == u"オブジェクト") {
+        reportError(e, msg::NotAvailableYet, IconInformation, word);
+        return false;
+    }
+    const QRegularExpression pattern(word, QRegularExpression::CaseInsensitiveOption);
+    if (!pattern.isValid()) {
+        reportError(e, msg::InvalidPattern, IconError,
+                    QStringLiteral("%1 (%2)").arg(pattern.patternErrorOffset() + 1).arg(pattern.errorString()));
+        return false;
+    }
+    return pattern.match(value).hasMatch();
+}
+
+} // namespace
+
+bool evaluateCondition(Engine& e, Comparison kind, const QString& text)
+{
+    int at = -1;
+    int skip = 0;
+    Test test = Test::Equal;
+    if (kind == Comparison::Equal) {
+        for (const Operator& op : kOperators) {
+            at = findOutside(text, op.text, -1);
+            if (at >= 0) {
+                test = op.test;
+                skip = int(QStringView(op.text).size());
+                break;
+            }
+        }
+    } else {
+        test = kind == Comparison::Greater ? Test::Greater
+             : kind == Comparison::Less    ? Test::Less
+             : kind == Comparison::AtLeast ? Test::AtLeast
+                                           : Test::AtMost;
+    }
+    if (at < 0) {
+        // The subject marker is the one before the comparison: "または" holds a
+        // "は " of its own.
+        int limit = -1;
+        for (const char16_t* word : {u" から ", u" または "}) {
+            const int w = findOutside(text, word, -1);
+            if (w >= 0 && (limit < 0 || w < limit))
+                limit = w;
+        }
+        for (const char16_t* marker : {u"は、", u"は ", u"が"}) {
+            at = findOutside(text, marker, limit);
+            if (at >= 0) {
+                skip = 2;   // "が" takes one separator character with it
+                break;
+            }
+        }
+    }
+    if (at < 0) {
+        reportError(e, msg::ConditionError, IconWarning);
+        return false;
+    }
+
+    QString left = evaluate(e, text.left(at));
+    const QString rightText = text.mid(at + skip);
+    const QString quoted = trimBlanks(rightText);
+    if (quoted.size() >= 2 && quoted.startsWith(u'"') && quoted.endsWith(u'"'))
+        return testWord(e, quoted.mid(1, quoted.size() - 2), left);
+
+    if (const int from = findOutside(rightText, u" から ", -1); from >= 0) {
+        const QString low = evaluate(e, rightText.left(from));
+        const QString high = evaluate(e, rightText.mid(from + 4));
+        if (!isNumeric(left) || !isNumeric(low) || !isNumeric(high))
+            return false;
+        const double x = numericValue(left);
+        return numericValue(low) <= x && x <= numericValue(high);
+    }
+    if (const int either = findOutside(rightText, u" または ", -1); either >= 0) {
+        QString first = evaluate(e, rightText.left(either));
+        QString second = evaluate(e, rightText.mid(either + 5));
+        if (isNumberOrEmpty(first) && isNumberOrEmpty(second)) {
+            left = asNumberText(left);
+            first = asNumberText(first);
+            second = asNumberText(second);
+        }
+        return left == first || left == second;
+    }
+
+    QString right = evaluate(e, rightText);
+    if (left != right && isNumberOrEmpty(left) && isNumberOrEmpty(right)) {
+        left = asNumberText(left);
+        right = asNumberText(right);
+    }
+    switch (test) {
+    case Test::Equal: return left == right;
+    case Test::Different: return left != right;
+    default: return compareNumbers(test, left, right);
+    }
+}
+
+bool evaluateConditionGroups(Engine& e, const QString& text, Comparison kind, bool anyMode)
+{
+    QString group;
+    int after = 0;
+    if (!nextGroup(text, u"［", u"］", 1, group, after) || group.isEmpty())
+        return evaluateCondition(e, kind, text);
+    // Each group once, in order: a group may ask a question or call a procedure.
+    do {
+        const bool holds = evaluateCondition(e, kind, group);
+        if (anyMode && holds)
+            return true;
+        if (!anyMode && !holds)
+            return false;
+    } while (nextGroup(text, u"［", u"］", after, group, after));
+    return !anyMode;
+}
+
+} // namespace orv
