@@ -13,10 +13,17 @@ namespace orv {
 // Folds only Latin letters, so that kana and kanji keys stay exact.
 inline QString foldKey(const QString& key)
 {
+    auto needsFolding = [](QChar c) { return c.isUpper() && c.script() == QChar::Script_Latin; };
+    // Most keys have nothing to fold: share them instead of copying.
+    qsizetype first = 0;
+    while (first < key.size() && !needsFolding(key[first]))
+        ++first;
+    if (first == key.size())
+        return key;
     QString folded = key;
-    for (QChar& c : folded) {
-        if (c.isUpper() && c.script() == QChar::Script_Latin)
-            c = c.toLower();
+    for (qsizetype i = first; i < folded.size(); ++i) {
+        if (needsFolding(folded[i]))
+            folded[i] = folded[i].toLower();
     }
     return folded;
 }

@@ -42,51 +42,70 @@ std::optional<double> parseHex(QStringView digits, int base)
 
 // The locale's strict number test and conversion: sign, digits with "," groups,
 // decimal point, exponent, "&H"/"&O", blanks around, or a number in parentheses.
+// Runs for nearly every value, so it reads the text in place.
 std::optional<double> parseNumeric(QStringView text)
 {
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text)
-        s.append(halfWidth(c));
-    s = s.trimmed();
-    if (s.isEmpty())
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto at = [&](qsizetype i) { return halfWidth(text[i]).unicode(); };
+    auto trim = [&] {
+        while (begin < end && at(begin) == u' ')
+            ++begin;
+        while (end > begin && at(end - 1) == u' ')
+            --end;
+    };
+    trim();
+    if (begin == end)
         return std::nullopt;
     bool negateParens = false;
-    if (s.startsWith(u'(') && s.endsWith(u')')) {
-        s = s.mid(1, s.size() - 2).trimmed();
+    if (at(begin) == u'(' && at(end - 1) == u')' && end - begin >= 2) {
+        ++begin;
+        --end;
+        trim();
         negateParens = true;
     }
-    if (s.size() >= 2 && s[0] == u'&') {
-        const QChar kind = s[1].toUpper();
-        std::optional<double> v;
-        if (kind == u'H')
-            v = parseHex(QStringView(s).mid(2), 16);
-        else if (kind == u'O')
-            v = parseHex(QStringView(s).mid(2), 8);
+    if (end - begin >= 2 && at(begin) == u'&') {
+        const char16_t kind = QChar(at(begin + 1)).toUpper().unicode();
+        if (kind != u'H' && kind != u'O')
+            return std::nullopt;
+        QString digits;
+        for (qsizetype i = begin + 2; i < end; ++i)
+            digits.append(QChar(at(i)));
+        std::optional<double> v = parseHex(digits, kind == u'H' ? 16 : 8);
         if (v && negateParens)
             return -*v;
         return v;
     }
-    qsizetype i = 0;
+
+    char buffer[400];
+    int length = 0;
+    auto put = [&](char c) {
+        if (length + 1 >= int(sizeof buffer))
+            return false;
+        buffer[length++] = c;
+        return true;
+    };
+    qsizetype i = begin;
     bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
+    if (at(i) == u'+' || at(i) == u'-') {
+        negative = at(i) == u'-';
         ++i;
-        while (i < s.size() && s[i] == u' ')
+        while (i < end && at(i) == u' ')
             ++i;
     }
-    QString plain;
     bool digits = false;
     bool point = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            plain += c;
+    for (; i < end; ++i) {
+        const char16_t c = at(i);
+        if (c >= u'0' && c <= u'9') {
+            if (!put(char(c)))
+                return std::nullopt;
             digits = true;
         } else if (c == u',' && digits && !point) {
             continue;   // grouping
         } else if (c == u'.' && !point) {
-            plain += c;
+            if (!put('.'))
+                return std::nullopt;
             point = true;
         } else {
             break;
@@ -94,24 +113,24 @@ std::optional<double> parseNumeric(QStringView text)
     }
     if (!digits)
         return std::nullopt;
-    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
-        QString exponent = QStringLiteral("e");
+    if (i < end && (at(i) == u'e' || at(i) == u'E' || at(i) == u'd' || at(i) == u'D')) {
+        put('e');
         qsizetype j = i + 1;
-        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
-            exponent += s[j++];
-        const qsizetype start = j;
-        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128)
-            exponent += s[j++];
-        if (j == start)
+        if (j < end && (at(j) == u'+' || at(j) == u'-'))
+            put(char(at(j++)));
+        const qsizetype first = j;
+        while (j < end && at(j) >= u'0' && at(j) <= u'9')
+            if (!put(char(at(j++))))
+                return std::nullopt;
+        if (j == first)
             return std::nullopt;
-        plain += exponent;
         i = j;
     }
-    if (i != s.size())
+    if (i != end)
         return std::nullopt;
-    bool ok = false;
-    double value = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    buffer[length] = 0;
+    double value = std::strtod(buffer, nullptr);
+    if (!std::isfinite(value))
         return std::nullopt;
     if (negative != negateParens)
         value = -value;
@@ -188,6 +207,9 @@ QString formatNumber(double value)
         return QStringLiteral("0");
     if (value == 0)
         return QStringLiteral("0");
+    // Whole numbers below 10^15 print exactly as the general format writes them.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15G", value);
     QString text = QString::fromLatin1(buffer);
