@@ -1,12 +1,14 @@
 #include "engine/engine.h"
 
 #include "engine/engine_caches.h"
+#include "platform/stack_guard.h"
 #include "vocabulary/word_tables.h"
 
 namespace orv {
 
 Engine::Engine() : caches(std::make_unique<Caches>())
 {
+    markStackBase();
     buildWordTables(*this);
 }
 

@@ -46,6 +46,7 @@ namespace msgtext {
 inline const QString CannotAssignToCommand = QStringLiteral("命令には代入できません");
 inline const QString LocalsOnlyInProcedure =
     QStringLiteral("「ここだけの変数」は、手順の中でのみ有効です。\r\nOrvaneではグローバル変数の宣言は、必要ありません。");
+inline const QString NestingTooDeep = QStringLiteral("処理の入れ子が深すぎます。");
 inline const QString MissingIfEnd =
     QStringLiteral("「もし終わり」がありません。または正しく「もし」が処理できませんでした。");
 inline const QString LoopFault = QStringLiteral("繰り返しのバグです。\r\n原因調査中です");

@@ -8,6 +8,7 @@
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
 #include "gui/property_access.h"
+#include "engine/run_loop.h"
 #include "vocabulary/resource_tables.h"
 
 #include <cmath>
@@ -130,9 +131,9 @@ double applyOperator(char op, double left, double right)
 
 namespace {
 
-// A malformed text such as A（1+2 reads as an expression whose only operand is
-// itself; past this depth a text is taken as it stands.
-constexpr int kMaxEvaluationDepth = 256;
+// Values nest through function calls and procedures; past this depth the
+// stack would run out, so a text is taken as it stands.
+constexpr int kMaxEvaluationDepth = 20000;
 
 struct DepthGuard {
     int& depth;
@@ -145,7 +146,7 @@ struct DepthGuard {
 QString evaluate(Engine& e, const QString& input)
 {
     DepthGuard guard(e.evaluationDepth);
-    if (e.evaluationDepth > kMaxEvaluationDepth)
+    if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e))
         return trimBlanks(input);
     if (isNumeric(input))
         return stripPair(stripPair(input, u'(', u')'), u'（', u'）');
@@ -188,7 +189,13 @@ double compute(Engine& e, const QString& expression)
     auto found = cache.constFind(expression);
     if (found == cache.cend()) {
         Engine::Caches::makeRoom(cache);
-        found = cache.insert(expression, compileExpression(expression));
+        PostfixExpression compiled = compileExpression(expression);
+        // A malformed text such as A（1+2 is one operand that is the whole
+        // expression again: evaluating it would never end.
+        if (compiled.size() == 1 && compiled[0].kind == PostfixItem::Operand &&
+            sameExpression(compiled[0].text, expression))
+            compiled = {PostfixItem{PostfixItem::Number, 0, toNumberRaw(expression)}};
+        found = cache.insert(expression, std::move(compiled));
     }
     // The list is copied: evaluating an operand may run statements that
     // change the cache.

@@ -104,6 +104,11 @@ PostfixItem operand(const QString& token)
 
 } // namespace
 
+bool sameExpression(const QString& a, const QString& b)
+{
+    return normalised(a) == normalised(b);
+}
+
 PostfixExpression compileExpression(const QString& expression)
 {
     PostfixExpression out;

@@ -17,5 +17,7 @@ using PostfixExpression = std::vector<PostfixItem>;
 
 // Tokenises and reorders an expression (the full-width operators accepted).
 PostfixExpression compileExpression(const QString& expression);
+// True when two expression texts differ only in the width of operators and brackets.
+bool sameExpression(const QString& a, const QString& b);
 
 } // namespace orv

@@ -7,6 +7,7 @@
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
+#include "platform/stack_guard.h"
 
 namespace orv {
 
@@ -15,8 +16,9 @@ namespace {
 const QString kDeclaration = QStringLiteral("手順は　");
 const QString kEnd = QStringLiteral("終わり");
 
-// Deep enough for any sensible recursion, shallow enough for the stack.
-constexpr int kMaxCallDepth = 1000;
+// Deep enough for any sensible recursion; the stack guard usually ends a
+// runaway recursion first.
+constexpr int kMaxCallDepth = 100000;
 
 struct Parameter {
     QString name;       // as the callee sees it
@@ -101,7 +103,8 @@ void runBody(Engine& e, const Procedure& procedure)
 
 void noteCallRecursion(Engine& e)
 {
-    reportError(e, msg::Unknown, IconError, QStringLiteral("手順の呼び出しが深すぎます。"));
+    if (!e.StopRequest)
+        reportError(e, msg::Unknown, IconError, msgtext::NestingTooDeep);
     e.StopRequest = true;
 }
 
@@ -153,7 +156,7 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
             return true;
         }
     }
-    if (e.procedureDepth >= kMaxCallDepth) {
+    if (e.procedureDepth >= kMaxCallDepth || stackNearlyExhausted()) {
         noteCallRecursion(e);
         return true;
     }
@@ -196,7 +199,7 @@ bool runProcedureByName(Engine& e, const QString& name)
     if (!found)
         return false;
     const Procedure procedure = *found;
-    if (e.procedureDepth >= kMaxCallDepth) {
+    if (e.procedureDepth >= kMaxCallDepth || stackNearlyExhausted()) {
         noteCallRecursion(e);
         return true;
     }

@@ -7,6 +7,7 @@
 #include "engine/procedures.h"
 #include "engine/text_helpers.h"
 #include "host/trusted_token.h"
+#include "platform/stack_guard.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -228,15 +229,27 @@ void setStopLine(Engine& e, const QList<bool>& flags)
     e.StopLines = flags;
 }
 
+bool nestingTooDeep(Engine& e)
+{
+    if (!stackNearlyExhausted())
+        return false;
+    if (!e.StopRequest)
+        reportError(e, msg::Unknown, IconError, msgtext::NestingTooDeep);
+    e.StopRequest = true;
+    return true;
+}
+
 void runNested(Engine& e, const QString& text, const QString& fileName)
 {
     // A program that runs itself would otherwise exhaust the stack.
     constexpr int kMaxNesting = 200;
     if (e.nestingDepth >= kMaxNesting) {
-        reportError(e, msg::Unknown, IconError, QStringLiteral("プログラムの入れ子が深すぎます。"));
+        reportError(e, msg::Unknown, IconError, msgtext::NestingTooDeep);
         e.StopRequest = true;
         return;
     }
+    if (nestingTooDeep(e))
+        return;
     ++e.nestingDepth;
     {
         NestedRunScope scope(e);

@@ -36,6 +36,10 @@ int runLineInBlock(Engine& e, int index);
 void loadProgramLines(Engine& e, const QString& text);
 void prescanComments(QStringList& lines);
 
+// True, after reporting it and stopping the run, when the program nests
+// procedures, values or programs so deep that the stack would run out.
+bool nestingTooDeep(Engine& e);
+
 // A program run inside the current one, sharing its variables and objects.
 void runNested(Engine& e, const QString& text, const QString& fileName);
 // Appends a program file's text behind the running program.
