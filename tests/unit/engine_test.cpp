@@ -3,6 +3,7 @@
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
+#include "engine/procedures.h"
 #include "engine/run_loop.h"
 #include "tests/support/recording_ui.h"
 
@@ -145,4 +146,20 @@ TEST_F(EngineRun, AssignmentKeepsItsSubjectWhenTheValueRunsAFunction)
     ui.answers = {6};
     runText("答えは、質問（「はい？」,はいといいえ）\n答えを表示");
     EXPECT_EQ(shown(), (QStringList{q("はい？"), q("6")}));
+}
+
+TEST_F(EngineRun, EventProceduresRunByNameWithoutParameters)
+{
+    runText("手順は　ボタン1をクリック\n「押された［X］」を表示\n終わり\nXは、1");
+    ui.messages.clear();
+    EXPECT_TRUE(runProcedureByName(e, q("ボタン1をクリック")));
+    EXPECT_FALSE(runProcedureByName(e, q("ボタン2をクリック")));
+    EXPECT_EQ(shown(), QStringList{q("押された1")});
+}
+
+TEST_F(EngineRun, BlockDepthsCountEveryEnclosingBlock)
+{
+    runText("もし 1が 2 なら\nA\nもし 1が 1 なら\nB\nもし終わり\nもし終わり\nC\n他でもし 1が 1 なら");
+    const std::vector<short> expected{0, 1, 1, 2, 2, 1, 0, 0};
+    EXPECT_EQ(e.BlockDepth, expected);
 }
