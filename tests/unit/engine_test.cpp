@@ -163,3 +163,11 @@ TEST_F(EngineRun, BlockDepthsCountEveryEnclosingBlock)
     const std::vector<short> expected{0, 1, 1, 2, 2, 1, 0, 0};
     EXPECT_EQ(e.BlockDepth, expected);
 }
+
+TEST_F(EngineRun, AnErrorInsideTheErrorHandlerIsShownWithOkOnly)
+{
+    runText("手順は　エラー処理\nふしぎ２\n終わり\nエラーは、エラー処理\nふしぎ");
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].style, IconInformation);
+    EXPECT_EQ(e.error.Mode, ErrorMode::CallHandler);
+}
