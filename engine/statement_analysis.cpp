@@ -1,5 +1,6 @@
 #include "engine/statement_analysis.h"
 
+#include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/engine_caches.h"
 #include "engine/procedures.h"
@@ -206,15 +207,7 @@ QStringList splitFunctionArgs(const QString& text, const xxCmdData& entry)
     }
     if (!marked.endsWith(kParticleMark)) {
         // Comma form: "、" and "，" separate only where "," would.
-        QStringList pieces;
-        int start = 0;
-        for (int comma = findNextComma(text, 0, true); comma > 0;
-             comma = findNextComma(text, comma, true)) {
-            pieces.append(text.mid(start, comma - 1 - start));
-            start = comma;
-        }
-        pieces.append(text.mid(start));
-        return pieces;
+        return splitArguments(text);
     }
     const QStringList pieces = removeCommaAfterMarks(marked).split(kParticleMark);
     QStringList slots;

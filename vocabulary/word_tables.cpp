@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace orv {
@@ -28,11 +29,19 @@ void buildWordTables(Engine& e)
     // The families, in the order the language lists them; rows of one table
     // are then registered by their place in the language's order.
     const WordFamily families[] = {programWords(), variableWords(), errorWords(), messageWords(),
-                                   flowWords(), pendingWords()};
+                                   flowWords(),    textWords(),     numberWords(), listWords()};
 
     std::vector<const WordRow*> rows;
-    for (WordFamily family : families)
-        for (const WordRow& row : family)
+    std::set<std::pair<int, int>> built;
+    for (WordFamily family : families) {
+        for (const WordRow& row : family) {
+            built.insert({int(row.table), row.order});
+            rows.push_back(&row);
+        }
+    }
+    // A word that a family builds leaves its row among the pending words unused.
+    for (const WordRow& row : pendingWords())
+        if (!built.count({int(row.table), row.order}))
             rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(), [](const WordRow* a, const WordRow* b) {
         return std::pair(int(a->table), a->order) < std::pair(int(b->table), b->order);

@@ -20,7 +20,10 @@ WordFamily programWords();     // 実行, 日本語処理, 参照
 WordFamily errorWords();       // エラー, エラーメッセージ, エラー番号
 WordFamily variableWords();    // 入れ, 交換, 足せ, 引け, 計算, ここだけの変数, それ
 WordFamily messageWords();     // 表示, 質問, 入力
-WordFamily flowWords();        // 終了
+WordFamily flowWords();        // 繰り返, 抜ける, 飛べ, 分岐, 終了, 待機, 待て, 休憩, 一時停止, 命令
+WordFamily textWords();        // text functions and the pattern commands
+WordFamily numberWords();      // numbers, dates and times
+WordFamily listWords();        // lists and text tables
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv

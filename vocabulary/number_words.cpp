@@ -1,0 +1,11 @@
+// Placeholder until this family is built: it registers no rows yet.
+#include "vocabulary/word_tables.h"
+
+namespace orv {
+
+WordFamily numberWords()
+{
+    return {};
+}
+
+} // namespace orv
