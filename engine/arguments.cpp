@@ -9,10 +9,10 @@ namespace orv {
 QStringList splitArguments(const QString& text)
 {
     QStringList pieces;
-    int start = 0;
-    for (int comma = findNextComma(text, 0, true); comma > 0; comma = findNextComma(text, comma, true)) {
-        pieces.append(text.mid(start, comma - 1 - start));
-        start = comma;
+    qsizetype start = 0;
+    for (qsizetype comma : commasOutside(text, true)) {
+        pieces.append(text.mid(start, comma - start));
+        start = comma + 1;
     }
     pieces.append(text.mid(start));
     return pieces;

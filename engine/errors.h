@@ -27,6 +27,8 @@ inline constexpr int UnknownCommand = 1;
 inline constexpr int IfSyntax = 2;
 inline constexpr int ConditionError = 3;
 inline constexpr int FunctionOrArrayNotFound = 6;
+inline constexpr int BadNumber = 8;
+inline constexpr int ReadingUnavailable = 27;
 inline constexpr int MissingCloseBracket = 23;
 inline constexpr int OutOfRange = 31;
 inline constexpr int MissingParticles = 35;
@@ -50,12 +52,15 @@ inline const QString NestingTooDeep = QStringLiteral("処理の入れ子が深�
 inline const QString MissingIfEnd =
     QStringLiteral("「もし終わり」がありません。または正しく「もし」が処理できませんでした。");
 inline const QString LoopFault = QStringLiteral("繰り返しのバグです。\r\n原因調査中です");
+inline const QString NumberTooLarge = QStringLiteral("数値が大きすぎます");
 inline const QString SwitchNeedsValue = QStringLiteral("変数を指定してください");
 inline const QString SwitchWithoutEnd = QStringLiteral("分岐終わりがありません。");
 inline const QString ProcedureTakesNoArguments = QStringLiteral(
     "オリジナル命令「%1」は、必要な情報(引数)が定義されていません。\r\nオリジナル命令に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。");
 inline const QString FunctionTakesNoArguments = QStringLiteral(
     "オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\r\nオリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。");
+inline const QString NoSuchArrayPart = QStringLiteral("配列の%1はありません。");
+inline const QString NoSuchSortColumn = QStringLiteral("%1列目はありません。");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

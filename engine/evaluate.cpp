@@ -194,7 +194,7 @@ double compute(Engine& e, const QString& expression)
         // expression again: evaluating it would never end.
         if (compiled.size() == 1 && compiled[0].kind == PostfixItem::Operand &&
             sameExpression(compiled[0].text, expression))
-            compiled = {PostfixItem{PostfixItem::Number, 0, toNumberRaw(expression)}};
+            compiled = {PostfixItem::ofNumber(toNumberRaw(expression))};
         found = cache.insert(expression, std::move(compiled));
     }
     // The list is copied: evaluating an operand may run statements that

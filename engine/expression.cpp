@@ -92,14 +92,7 @@ QStringList tokenise(const QString& text)
 
 PostfixItem operand(const QString& token)
 {
-    PostfixItem item{PostfixItem::Operand};
-    if (isNumeric(token)) {
-        item.kind = PostfixItem::Number;
-        item.number = numericValue(token);
-    } else {
-        item.text = token;
-    }
-    return item;
+    return isNumeric(token) ? PostfixItem::ofNumber(numericValue(token)) : PostfixItem::ofOperand(token);
 }
 
 } // namespace
@@ -124,7 +117,7 @@ PostfixExpression compileExpression(const QString& expression)
             operators.push_back(op);
         } else if (op == ')') {
             while (!operators.empty() && operators.back() != '(') {
-                out.push_back(PostfixItem{PostfixItem::Operator, operators.back()});
+                out.push_back(PostfixItem::ofOperator(operators.back()));
                 operators.pop_back();
             }
             if (!operators.empty())
@@ -133,7 +126,7 @@ PostfixExpression compileExpression(const QString& expression)
             // Every level associates to the left, "^" included.
             while (!operators.empty() && operators.back() != '(' &&
                    precedence(operators.back()) >= precedence(op)) {
-                out.push_back(PostfixItem{PostfixItem::Operator, operators.back()});
+                out.push_back(PostfixItem::ofOperator(operators.back()));
                 operators.pop_back();
             }
             operators.push_back(op);
@@ -141,7 +134,7 @@ PostfixExpression compileExpression(const QString& expression)
     }
     while (!operators.empty()) {
         if (operators.back() != '(')
-            out.push_back(PostfixItem{PostfixItem::Operator, operators.back()});
+            out.push_back(PostfixItem::ofOperator(operators.back()));
         operators.pop_back();
     }
     return out;

@@ -11,6 +11,10 @@ struct PostfixItem {
     char op = 0;          // + - * / ^ \ %
     double number = 0;    // a numeric token, converted once
     QString text;         // an operand evaluated at every run
+
+    static PostfixItem ofNumber(double value) { return {Number, 0, value, {}}; }
+    static PostfixItem ofOperand(const QString& token) { return {Operand, 0, 0, token}; }
+    static PostfixItem ofOperator(char op) { return {Operator, op, 0, {}}; }
 };
 
 using PostfixExpression = std::vector<PostfixItem>;

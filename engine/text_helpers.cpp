@@ -2,8 +2,6 @@
 
 #include "engine/evaluate.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -159,17 +157,64 @@ QStringList splitOutside(const QString& text, QStringView separator)
     return pieces;
 }
 
+QList<qsizetype> commasOutside(QStringView text, bool normalise)
+{
+    // One pass with running bracket counts: the same answer as asking
+    // findNextComma comma after comma, without rescanning the text each time.
+    struct Pair {
+        QChar open, close;
+        bool counts = false;
+        qsizetype depth = 0;
+    };
+    Pair pairs[2] = {{QChar(kOpenNext[0]), QChar(kCloseNext[0])},
+                     {QChar(kOpenNext[1]), QChar(kCloseNext[1])}};
+    for (Pair& pair : pairs)
+        pair.counts = text.contains(pair.open) && text.count(pair.open) == text.count(pair.close);
+    QList<qsizetype> commas;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        bool inside = false;
+        for (Pair& pair : pairs) {
+            if (!pair.counts)
+                continue;
+            if (c == pair.open)
+                ++pair.depth;
+            else if (c == pair.close)
+                --pair.depth;
+            inside = inside || pair.depth != 0;
+        }
+        const bool comma = c == u',' || (normalise && (c == u'、' || c == u'，'));
+        if (comma && !inside)
+            commas.append(i);
+    }
+    return commas;
+}
+
 QStringList splitListPieces(const QString& text)
 {
     const QString list = normaliseCommas(text);
     QStringList pieces;
-    int from = 0; // 0-based start of the current piece
-    for (int p = findNextComma(list, 0, false); p > 0; p = findNextComma(list, from, false)) {
-        pieces.append(list.mid(from, p - 1 - from));
-        from = p;
+    qsizetype from = 0;
+    for (qsizetype comma : commasOutside(list, false)) {
+        pieces.append(list.mid(from, comma - from));
+        from = comma + 1;
     }
     pieces.append(list.mid(from));
     return pieces;
+}
+
+QStringList splitLines(const QString& text)
+{
+    // Lines from Linux files end in LF alone; they are lines all the same.
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype lf = text.indexOf(u'\n'); lf >= 0; lf = text.indexOf(u'\n', from)) {
+        const qsizetype end = lf > from && text[lf - 1] == u'\r' ? lf - 1 : lf;
+        lines.append(text.mid(from, end - from));
+        from = lf + 1;
+    }
+    lines.append(text.mid(from));
+    return lines;
 }
 
 QStringList columnOf(const QString& text, int n)
@@ -177,10 +222,8 @@ QStringList columnOf(const QString& text, int n)
     const QString table = normaliseCommas(text);
     if (n <= 0)
         return table.split(u',');
-    // Lines from Linux files end in LF alone; they are lines all the same.
-    static const QRegularExpression lineBreak(QStringLiteral("\r?\n"));
     QStringList column;
-    for (const QString& line : table.split(lineBreak)) {
+    for (const QString& line : splitLines(table)) {
         const QStringList fields = line.split(u',');
         column.append(n <= fields.size() ? fields[n - 1] : QString());
     }

@@ -51,8 +51,13 @@ QString between(const QString& text, int start, QStringView open, QStringView cl
 QString normaliseCommas(QString text);
 // Pieces between separators outside （） and 「」, not evaluated.
 QStringList splitOutside(const QString& text, QStringView separator);
+// 0-based positions of the commas outside （） and 「」, in one pass; with
+// normalise, "、" and "，" count as ",".
+QList<qsizetype> commasOutside(QStringView text, bool normalise);
 // Pieces of a list after normaliseCommas, not evaluated and not escaped.
 QStringList splitListPieces(const QString& text);
+// The lines of a text, cut at CR LF or at LF alone.
+QStringList splitLines(const QString& text);
 // ColumnOf: with n >= 1 the n-th field of every line; with n = 0 all fields.
 QStringList columnOf(const QString& text, int n);
 

@@ -51,8 +51,9 @@ TEST(CommandLine, ChoosesTheStartMode)
         const StartRequest r = parse(c.exe, c.args);
         EXPECT_EQ(r.action, c.action) << c.exe << " " << (c.args.size() ? *c.args.begin() : "");
         EXPECT_EQ(r.console, c.console) << c.exe;
-        if (c.action == StartRequest::RunFile)
+        if (c.action == StartRequest::RunFile) {
             EXPECT_EQ(r.path, q(c.path)) << c.exe;
+        }
     }
 }
 
