@@ -39,6 +39,7 @@ inline constexpr int LabelNotFound = 29;
 inline constexpr int MissingNumber = 36;
 inline constexpr int SyntaxNoBlank = 7;
 inline constexpr int NotFound = 201;
+inline constexpr int SecurityDenied = 99;
 inline constexpr int NotAvailableYet = 998;
 inline constexpr int Unknown = 999;
 } // namespace msg
@@ -48,6 +49,7 @@ namespace msgtext {
 inline const QString CannotAssignToCommand = QStringLiteral("命令には代入できません");
 inline const QString LocalsOnlyInProcedure =
     QStringLiteral("「ここだけの変数」は、手順の中でのみ有効です。\r\nOrvaneではグローバル変数の宣言は、必要ありません。");
+inline const QString SecurityQuestion = QStringLiteral("次の命令を実行しますか？\rこの命令を実行しますか？\r");
 inline const QString NestingTooDeep = QStringLiteral("処理の入れ子が深すぎます。");
 inline const QString MissingIfEnd =
     QStringLiteral("「もし終わり」がありません。または正しく「もし」が処理できませんでした。");

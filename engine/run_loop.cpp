@@ -5,6 +5,9 @@
 #include "engine/engine_caches.h"
 #include "engine/errors.h"
 #include "engine/procedures.h"
+#include "engine/security_gate.h"
+#include "host/pell_sys.h"
+#include "platform/key_store.h"
 #include "engine/text_helpers.h"
 #include "host/trusted_token.h"
 #include "platform/stack_guard.h"
@@ -166,10 +169,10 @@ int runLineInBlock(Engine& e, int index)
 void run(Engine& e, const QString& programText, qint32 token, const QString& fileName,
          bool keepState)
 {
-    e.SecurityLevel = -1;   // the protective setting is on until the settings store says otherwise
+    e.SecurityLevel = securityLevelFromSetting(PellSys().GetYSetting(QStringLiteral("Orvrun\\Sec"), QStringLiteral("true")));
     if (token == trustedHostToken())
         e.TrustedHost = true;
-    e.RestrictedMode = false;
+    e.RestrictedMode = restrictionSwitchOn();
 
     if (!keepState) {
         if (!fileName.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/run_loop.h"
+#include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
@@ -315,7 +316,8 @@ void endRun(Engine& e)
     if (e.ObjectArg.isEmpty()) {
         e.StopRequest = true;
     } else if (e.ObjectArg == u"ウィンドウズ") {
-        reportError(e, msg::NotAvailableYet, IconInformation, QStringLiteral("ウィンドウズを終了"));
+        if (securityGate(e))
+            reportError(e, msg::NotAvailableYet, IconInformation, QStringLiteral("ウィンドウズを終了"));
     }
 }
 

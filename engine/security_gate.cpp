@@ -1,0 +1,37 @@
+#include "engine/security_gate.h"
+
+#include "dialogs/box_style.h"
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/statement_analysis.h"
+
+namespace orv {
+
+int securityLevelFromSetting(const QString& stored)
+{
+    const QString value = stored.trimmed().toLower();
+    if (value == u"false" || value == u"0" || value == u"deny")
+        return SecurityDeny;
+    if (value == u"ask" || value == u"1" || value == u"確認")
+        return SecurityAsk;
+    return SecurityAllow;
+}
+
+bool securityGate(Engine& e)
+{
+    if (e.TrustedHost)
+        return true;
+    const QString statement = QString(e.StatementText).remove(kParticleMark);
+    switch (e.SecurityLevel) {
+    case SecurityDeny:
+        reportError(e, msg::SecurityDenied, IconError, statement);
+        return false;
+    case SecurityAsk:
+        return e.ui->messageBox(msgtext::SecurityQuestion + statement, IconWarning + 4, e.RunTitle) ==
+               ButtonYes;
+    default:
+        return true;
+    }
+}
+
+} // namespace orv
