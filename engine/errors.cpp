@@ -98,7 +98,10 @@ int reportError(Engine& e, const QString& message, int icon, const QString& deta
     if (e.startMode == StartMode::Editor && e.DetailedErrors && e.hostQuery) {
         if (e.hostNotify)
             e.hostNotify(QStringLiteral("エラー"), text);
-        answer = e.hostQuery(QStringLiteral("エラー")).toInt();
+        bool isNumber = false;
+        answer = e.hostQuery(QStringLiteral("エラー")).toInt(&isNumber);
+        if (!isNumber)
+            answer = 99;   // a host that does not answer leaves the box to the engine
     }
     if (answer == 99)
         answer = e.ui->errorBox(text, style, e.RunTitle);

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QRandomGenerator>
 
 namespace orv {
@@ -148,11 +149,28 @@ void processMessagesInLoop(Engine& e)
     e.ui->processEvents();
 }
 
+// A line an editor marked as a breakpoint pauses the run before it, and the
+// run waits (serving events) until the host resumes or stops it.
+void stopAtBreakpoint(Engine& e, int index)
+{
+    if (index >= int(e.StopLines.size()) || !e.StopLines[index] || e.RunStatus != Running)
+        return;
+    doPause(e);
+    while (e.RunStatus == Paused && !e.StopRequest && e.ui->canReceiveEvents()) {
+        processMessages(e);
+        QThread::msleep(10);
+    }
+    if (e.RunStatus == Paused)
+        e.RunStatus = Running;
+}
+
 void runLine(Engine& e, int index)
 {
-    const QString& line = e.ProgramLines[index];
-    if (!line.endsWith(u'：'))
-        runComnd(e, QString(line));
+    const QString line = e.ProgramLines[index];
+    if (line.isEmpty() || line.endsWith(u'：'))
+        return;
+    stopAtBreakpoint(e, index);
+    runComnd(e, line);
 }
 
 int runLineInBlock(Engine& e, int index)

@@ -29,7 +29,8 @@ void buildWordTables(Engine& e)
     // The families, in the order the language lists them; rows of one table
     // are then registered by their place in the language's order.
     const WordFamily families[] = {programWords(), variableWords(), errorWords(), messageWords(),
-                                   flowWords(),    textWords(),     numberWords(), listWords()};
+                                   flowWords(),    textWords(),     numberWords(), listWords(),
+                                   hostWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

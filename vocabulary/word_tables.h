@@ -24,6 +24,7 @@ WordFamily flowWords();        // 繰り返, 抜ける, 飛べ, 分岐, 終了, 
 WordFamily textWords();        // text functions and the pattern commands
 WordFamily numberWords();      // numbers, dates and times
 WordFamily listWords();        // lists and text tables
+WordFamily hostWords();        // 報告, コマンドライン, 起動時設定
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
