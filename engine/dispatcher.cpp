@@ -71,17 +71,21 @@ void runCommand(Engine& e, const QString& statement)
 {
     if (routedElsewhere(e))
         return;
-    const xxCmdData* entry = nullptr;
-    auto cached = e.VerbCache.constFind(e.VerbText);
-    if (cached != e.VerbCache.cend() && *cached) {
-        entry = *cached;
-    } else if ((entry = e.CommandTable.find(e.VerbText)) == nullptr) {
+    // A verb that is not a name of the table clears それ every time, also when
+    // its partial match comes from the cache.
+    const xxCmdData* entry = e.CommandTable.find(e.VerbText);
+    if (!entry) {
         e.Response.clear();
-        if (callProcedure(e, statement, QString(), true))
-            return;
-        if (callProcedure(e, e.VerbText, e.StatementText, true))
-            return;
-        if (cached == e.VerbCache.cend()) {
+        const auto cached = e.VerbCache.constFind(e.VerbText);
+        const bool resolved = cached != e.VerbCache.cend();
+        entry = resolved ? *cached : nullptr;
+        if (!entry) {
+            if (callProcedure(e, statement, QString(), true))
+                return;
+            if (callProcedure(e, e.VerbText, e.StatementText, true))
+                return;
+        }
+        if (!resolved) {
             entry = findCommand(e, e.VerbText);
             e.VerbCache.insert(e.VerbText, entry);
         }
