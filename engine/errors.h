@@ -26,6 +26,7 @@ namespace msg {
 inline constexpr int UnknownCommand = 1;
 inline constexpr int IfSyntax = 2;
 inline constexpr int ConditionError = 3;
+inline constexpr int NegativeNumber = 5;
 inline constexpr int FunctionOrArrayNotFound = 6;
 inline constexpr int BadNumber = 8;
 inline constexpr int ReadingUnavailable = 27;

@@ -152,6 +152,30 @@ TEST(Split, ColumnOfTakesOneFieldPerLine)
     EXPECT_EQ(columnOf(u"1,2\n3,4"_s, 2), (QStringList{u"2"_s, u"4"_s}));
 }
 
+TEST(Split, CommasOutsideAgreesWithFindNextComma)
+{
+    // The one-pass scan must find exactly the commas that findNextComma finds
+    // one after another, unbalanced and nested brackets included.
+    const QString texts[] = {u"1,「a,b」,2"_s, u"「abc、d,e"_s,        u"f（1、2）、「x,（y」,z"_s,
+                             u"a）,b（,c"_s,   u"「a「b,c」d,e」,f"_s, u""_s};
+    for (const QString& text : texts) {
+        for (bool normalise : {false, true}) {
+            QList<qsizetype> expected;
+            for (int p = findNextComma(text, 0, normalise); p > 0; p = findNextComma(text, p, normalise))
+                expected.append(p - 1);
+            EXPECT_EQ(commasOutside(text, normalise), expected) << text.toStdString();
+        }
+    }
+}
+
+TEST(Split, LinesEndInCrLfOrLf)
+{
+    EXPECT_EQ(splitLines(u"a\r\nb\nc"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(splitLines(u"a\r\n"_s), (QStringList{u"a"_s, u""_s}));
+    EXPECT_EQ(splitLines(u"a\rb"_s), QStringList{u"a\rb"_s});
+    EXPECT_EQ(splitLines(u""_s), QStringList{u""_s});
+}
+
 TEST(Escapes, ElementEscapesRoundTrip)
 {
     const QString item = u"a、b,c，d\r\ne"_s;
