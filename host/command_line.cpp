@@ -2,6 +2,47 @@
 
 namespace orv {
 
+namespace {
+
+// --pack PROGRAM [FILES…] -o OUTPUT and --encode PROGRAM -o OUTPUT.
+StartRequest parseMaker(StartRequest::Action action, const QString& option, QStringList args)
+{
+    StartRequest request;
+    QStringList inputs;
+    bool haveOutput = false;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg != u"-o") {
+            inputs.append(arg);
+            continue;
+        }
+        if (args.isEmpty() || haveOutput) {
+            request.problem = QStringLiteral("%1: -o のあとに出力するファイルを一つ指定してください。").arg(option);
+            return request;
+        }
+        request.output = args.takeFirst();
+        haveOutput = true;
+    }
+    if (inputs.isEmpty()) {
+        request.problem = QStringLiteral("%1: プログラムのファイルを指定してください。").arg(option);
+        return request;
+    }
+    if (!haveOutput) {
+        request.problem = QStringLiteral("%1: 出力するファイルを -o で指定してください。").arg(option);
+        return request;
+    }
+    if (action == StartRequest::Encode && inputs.size() > 1) {
+        request.problem = QStringLiteral("%1: プログラムのファイルは一つだけ指定してください。").arg(option);
+        return request;
+    }
+    request.action = action;
+    request.path = inputs.takeFirst();
+    request.attached = inputs;
+    return request;
+}
+
+} // namespace
+
 StartRequest parseCommandLine(const QString& executable, const QStringList& arguments)
 {
     StartRequest request;
@@ -17,6 +58,10 @@ StartRequest parseCommandLine(const QString& executable, const QStringList& argu
             request.action = StartRequest::Version;
             return request;
         }
+        if (first == u"--pack")
+            return parseMaker(StartRequest::Pack, first, args.mid(1));
+        if (first == u"--encode")
+            return parseMaker(StartRequest::Encode, first, args.mid(1));
         if (first == u"--console") {
             request.console = true;
             args.removeFirst();

@@ -7,9 +7,12 @@
 namespace orv {
 
 struct StartRequest {
-    enum Action { Help, Version, RunFile, ChooseFile, Packaged, Usage } action = Usage;
+    enum Action { Help, Version, RunFile, ChooseFile, Packaged, Pack, Encode, Usage } action = Usage;
     bool console = false;
-    QString path;          // the script file for RunFile
+    QString path;          // the script file for RunFile; the program for Pack and Encode
+    QStringList attached;  // Pack: the files that travel with the program
+    QString output;        // Pack and Encode: the file to write (-o)
+    QString problem;       // Usage: what is wrong with the command line, if known
     QString commandLine;   // argv[1..] joined by one blank (after our own option)
 };
 

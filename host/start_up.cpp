@@ -7,10 +7,15 @@
 #include "gui/orv_window.h"
 #include "host/command_line.h"
 #include "host/console_front_end.h"
+#include "host/executable_image.h"
+#include "host/package_reader.h"
+#include "host/package_writer.h"
 #include "host/trusted_token.h"
+#include "platform/key_store.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <cstdio>
@@ -25,6 +30,8 @@ enum ExitStatus { ExitNormal = 0, ExitStoppedAfterError = 1, ExitCannotStart = 2
 const char kHelp[] =
     "使い方: orvrun [--console] [プログラム.orv]\n"
     "        orvrun /run プログラム.orv\n"
+    "        orvrun --pack プログラム.orv [添付ファイル…] -o 実行ファイル\n"
+    "        orvrun --encode プログラム.orv -o プログラム.orx\n"
     "\n"
     "Orvane のプログラムを実行します。ファイルを指定しないと、開くファイルを選ぶ画面が出ます。\n"
     "\n"
@@ -32,10 +39,16 @@ const char kHelp[] =
     "              標準入力から読みます（ボタンは はい・いいえ・OK・キャンセル などの名前か\n"
     "              その番号で答えます。入力が終わると既定のボタンになります）。\n"
     "              エラーは行番号つきで標準エラー出力に書き、実行を続けます。\n"
+    "  --pack      プログラムと添付ファイルを入れた実行ファイルを作ります。その実行ファイルは\n"
+    "              起動するとプログラムを実行します。添付ファイルは一時フォルダ（$TMPDIR、\n"
+    "              なければ /tmp）に、.so ファイルは実行ファイルの横に置かれ、終わると\n"
+    "              消されます。実行ファイルに渡した引数は、関数「コマンドライン」で読めます。\n"
+    "  --encode    プログラムを、そのままでは読めない .orx ファイルに書きます。\n"
+    "              .orx ファイルも「実行」と「参照」で使えます。\n"
     "  --help      この説明を表示します。\n"
     "  --version   版を表示します。\n"
     "\n"
-    "終了コード: 0 正常に終了、1 エラーで実行を中止、2 プログラムを読めない。\n"
+    "終了コード: 0 正常に終了、1 エラーで実行を中止、2 プログラムを読めない・作れない。\n"
     "データの置き場所: $ORVRUN_HOME（なければ $XDG_DATA_HOME/orvrun）。\n";
 
 void writeStream(std::FILE* stream, const QString& text)
@@ -72,6 +85,47 @@ QString chooseProgramFile(OrvWindow* owner)
     return dialog.selectedFiles().front();
 }
 
+// The program carried behind this executable; its extracted files are
+// removed however the run ended.
+int runPackagedProgram(Engine& engine, UserInterface& ui, const StartRequest& request, const QString& executable)
+{
+    engine.CommandLine = request.commandLine;
+    const QString self = runningExecutablePath();
+
+    ExtractedFiles extracted;
+    const QString title = engine.RunTitle;
+    if (!request.console) {
+        ui.setTitle(QStringLiteral("ファイルを展開中 - ") + title);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    const PackagedProgram program = readPackagedProgram(self, extracted, [&](const QString& warning) {
+        if (request.console)
+            writeStream(stderr, QStringLiteral("orvrun: ") + warning + u'\n');
+        else
+            ui.messageBox(warning, IconWarning, title);
+    });
+    if (!request.console) {
+        QApplication::restoreOverrideCursor();
+        ui.setTitle(title);
+    }
+
+    if (!program.readable) {
+        return cannotStart(ui, request.console,
+                           QStringLiteral("実行ファイルサイズの取得に失敗しました。\n\n"
+                                          "添付されたファイルを展開できません。\n") + self);
+    }
+    if (program.text.isEmpty()) {
+        extracted.removeExtractedFiles();
+        return cannotStart(ui, request.console,
+                           QStringLiteral("この実行ファイル（%1）には、実行するプログラムが入っていません。")
+                               .arg(executable));
+    }
+    engine.startMode = StartMode::Packaged;
+    run(engine, program.text, trustedHostToken(), self, false);
+    extracted.removeExtractedFiles();
+    return engine.RunStatus == StoppedAfterError ? ExitStoppedAfterError : ExitNormal;
+}
+
 } // namespace
 
 int startUp(int argc, char** argv)
@@ -89,10 +143,31 @@ int startUp(int argc, char** argv)
     case StartRequest::Version:
         writeStream(stdout, QStringLiteral("orvrun " ORVRUN_VERSION "\n"));
         return ExitNormal;
-    case StartRequest::Usage:
-        writeStream(stderr, QStringLiteral("orvrun: 実行するプログラムのファイルを指定してください。\n") +
-                                QString::fromUtf8(kHelp));
+    case StartRequest::Usage: {
+        const QString problem = request.problem.isEmpty()
+                                    ? QStringLiteral("実行するプログラムのファイルを指定してください。")
+                                    : request.problem;
+        writeStream(stderr, QStringLiteral("orvrun: ") + problem + u'\n' + QString::fromUtf8(kHelp));
         return ExitCannotStart;
+    }
+    case StartRequest::Pack:
+    case StartRequest::Encode: {
+        // /proc/self/exe stays readable whatever the runtime was started as.
+        const QString problem =
+            request.action == StartRequest::Pack
+                ? packProgram(QStringLiteral("/proc/self/exe"), request.path, request.attached, request.output)
+                : encodeProgram(request.path, request.output);
+        if (problem.isEmpty())
+            return ExitNormal;
+        writeStream(stderr, QStringLiteral("orvrun: ") +
+                                QString(problem).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + u'\n');
+        return ExitCannotStart;
+    }
+    case StartRequest::Packaged:
+        // The restriction switch turns packaged programs off before anything shows.
+        if (restrictionSwitchOn())
+            return ExitCannotStart;
+        break;
     default:
         break;
     }
@@ -120,11 +195,8 @@ int startUp(int argc, char** argv)
     engine.ui = ui.get();
     engine.startMode = StartMode::ScriptFile;
 
-    if (request.action == StartRequest::Packaged) {
-        return cannotStart(*ui, request.console,
-                           QStringLiteral("この実行ファイル（%1）には、実行するプログラムが入っていません。")
-                               .arg(executable));
-    }
+    if (request.action == StartRequest::Packaged)
+        return runPackagedProgram(engine, *ui, request, executable);
 
     QString path = request.path;
     if (request.action == StartRequest::ChooseFile) {

@@ -6,18 +6,18 @@
 #include "engine/evaluate.h"
 #include "engine/run_loop.h"
 #include "engine/text_helpers.h"
+#include "host/orx_codec.h"
 #include "platform/text_file.h"
 
 namespace orv {
 
 namespace {
 
-// Encoded program files need the decoder of packaged programs, which this
-// build does not have yet: they are reported as unreadable.
+// A program file, or an encoded one (".orx" in any case).
 std::optional<QString> readProgram(const QString& name)
 {
     if (extensionOf(name) == u"orx")
-        return std::nullopt;
+        return orx::readFile(name);
     return readProgramFile(name);
 }
 

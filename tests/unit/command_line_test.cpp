@@ -61,3 +61,33 @@ TEST(CommandLine, PackagedProgramsKeepTheirCommandLine)
 {
     EXPECT_EQ(parse("game", {"a.orv", "b"}).commandLine, q("a.orv b"));
 }
+
+TEST(CommandLine, PackAndEncodeTakeTheirInputsAndOneOutput)
+{
+    const StartRequest pack = parse("orvrun", {"--pack", "hello.orv", "a.txt", "-o", "hello", "b.bin"});
+    EXPECT_EQ(pack.action, StartRequest::Pack);
+    EXPECT_EQ(pack.path, q("hello.orv"));
+    EXPECT_EQ(pack.attached, (QStringList{q("a.txt"), q("b.bin")}));
+    EXPECT_EQ(pack.output, q("hello"));
+
+    const StartRequest encode = parse("game", {"--encode", "-o", "x.orx", "x.orv"});
+    EXPECT_EQ(encode.action, StartRequest::Encode);
+    EXPECT_EQ(encode.path, q("x.orv"));
+    EXPECT_EQ(encode.output, q("x.orx"));
+
+    // Each mistake is a usage error that names what is missing.
+    const std::initializer_list<const char*> wrong[] = {
+        {"--pack", "hello.orv"},
+        {"--pack", "-o", "hello"},
+        {"--pack", "hello.orv", "-o"},
+        {"--pack", "hello.orv", "-o", "a", "-o", "b"},
+        {"--encode", "a.orv", "b.orv", "-o", "c.orx"},
+        {"--encode"},
+    };
+    for (const auto& args : wrong) {
+        const StartRequest r = parse("orvrun", args);
+        EXPECT_EQ(r.action, StartRequest::Usage) << *args.begin() << " " << args.size();
+        EXPECT_FALSE(r.problem.isEmpty());
+    }
+    EXPECT_EQ(parse("orvrun", {"a.orv", "--pack"}).action, StartRequest::RunFile) << "options count only first";
+}
