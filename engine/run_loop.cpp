@@ -6,7 +6,6 @@
 #include "engine/errors.h"
 #include "engine/procedures.h"
 #include "engine/security_gate.h"
-#include "host/pell_sys.h"
 #include "platform/key_store.h"
 #include "engine/text_helpers.h"
 #include "host/trusted_token.h"
@@ -187,7 +186,7 @@ int runLineInBlock(Engine& e, int index)
 void run(Engine& e, const QString& programText, qint32 token, const QString& fileName,
          bool keepState)
 {
-    e.SecurityLevel = securityLevelFromSetting(PellSys().GetYSetting(QStringLiteral("Orvrun\\Sec"), QStringLiteral("true")));
+    e.SecurityLevel = storedSecurityLevel();
     if (token == trustedHostToken())
         e.TrustedHost = true;
     e.RestrictedMode = restrictionSwitchOn();

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/statement_analysis.h"
+#include "host/pell_sys.h"
 
 namespace orv {
 
@@ -15,6 +16,23 @@ int securityLevelFromSetting(const QString& stored)
     if (value == u"ask" || value == u"1" || value == u"確認")
         return SecurityAsk;
     return SecurityAllow;
+}
+
+namespace {
+const QString kSecuritySetting = QStringLiteral("Orvrun\\Sec");
+}
+
+int storedSecurityLevel()
+{
+    return securityLevelFromSetting(PellSys().GetYSetting(kSecuritySetting, QStringLiteral("true")));
+}
+
+bool storeSecurityLevel(int level)
+{
+    const QString stored = level == SecurityDeny ? QStringLiteral("false")
+                         : level == SecurityAsk  ? QStringLiteral("ask")
+                                                 : QStringLiteral("true");
+    return PellSys().SetYSetting(kSecuritySetting, stored);
 }
 
 bool securityGate(Engine& e)

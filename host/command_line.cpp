@@ -62,6 +62,17 @@ StartRequest parseCommandLine(const QString& executable, const QStringList& argu
             return parseMaker(StartRequest::Pack, first, args.mid(1));
         if (first == u"--encode")
             return parseMaker(StartRequest::Encode, first, args.mid(1));
+        if (first == u"--security") {
+            // Without a level it shows the current one.
+            const QString level = args.value(1);
+            if (args.size() > 2 || !(level.isEmpty() || level == u"allow" || level == u"ask" || level == u"deny")) {
+                request.problem = QStringLiteral("--security: allow、ask、deny のどれかを指定してください。");
+                return request;
+            }
+            request.action = StartRequest::Security;
+            request.path = level;
+            return request;
+        }
         if (first == u"--console") {
             request.console = true;
             args.removeFirst();

@@ -7,7 +7,7 @@
 namespace orv {
 
 struct StartRequest {
-    enum Action { Help, Version, RunFile, ChooseFile, Packaged, Pack, Encode, Usage } action = Usage;
+    enum Action { Help, Version, RunFile, ChooseFile, Packaged, Pack, Encode, Security, Usage } action = Usage;
     bool console = false;
     QString path;          // the script file for RunFile; the program for Pack and Encode
     QStringList attached;  // Pack: the files that travel with the program

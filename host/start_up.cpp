@@ -10,6 +10,7 @@
 #include "host/executable_image.h"
 #include "host/package_reader.h"
 #include "host/package_writer.h"
+#include "engine/security_gate.h"
 #include "host/trusted_token.h"
 #include "platform/key_store.h"
 #include "platform/text_file.h"
@@ -32,6 +33,7 @@ const char kHelp[] =
     "        orvrun /run プログラム.orv\n"
     "        orvrun --pack プログラム.orv [添付ファイル…] -o 実行ファイル\n"
     "        orvrun --encode プログラム.orv -o プログラム.orx\n"
+    "        orvrun --security [allow|ask|deny]\n"
     "\n"
     "Orvane のプログラムを実行します。ファイルを指定しないと、開くファイルを選ぶ画面が出ます。\n"
     "\n"
@@ -45,6 +47,9 @@ const char kHelp[] =
     "              消されます。実行ファイルに渡した引数は、関数「コマンドライン」で読めます。\n"
     "  --encode    プログラムを、そのままでは読めない .orx ファイルに書きます。\n"
     "              .orx ファイルも「実行」と「参照」で使えます。\n"
+    "  --security  危ない命令（システムの終了、ファイルの保存や削除、プログラムの起動など）を\n"
+    "              ほかのプログラムから動かされたときに、実行する（allow）、そのたびに\n"
+    "              確認する（ask）、実行しない（deny）を選びます。指定しないと今の設定を表示します。\n"
     "  --help      この説明を表示します。\n"
     "  --version   版を表示します。\n"
     "\n"
@@ -56,6 +61,24 @@ void writeStream(std::FILE* stream, const QString& text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
+}
+
+// --security allow|ask|deny stores the level; without one it shows it.
+int chooseSecurityLevel(const QString& level)
+{
+    if (!level.isEmpty()) {
+        const int chosen = level == u"allow" ? SecurityAllow : level == u"deny" ? SecurityDeny : SecurityAsk;
+        if (!storeSecurityLevel(chosen)) {
+            writeStream(stderr, QStringLiteral("orvrun: ") + messageText(39) + u'\n');
+            return ExitCannotStart;
+        }
+    }
+    switch (storedSecurityLevel()) {
+    case SecurityDeny: writeStream(stdout, QStringLiteral("deny\n")); break;
+    case SecurityAsk: writeStream(stdout, QStringLiteral("ask\n")); break;
+    default: writeStream(stdout, QStringLiteral("allow\n")); break;
+    }
+    return ExitNormal;
 }
 
 bool displayAvailable()
@@ -143,6 +166,8 @@ int startUp(int argc, char** argv)
     case StartRequest::Version:
         writeStream(stdout, QStringLiteral("orvrun " ORVRUN_VERSION "\n"));
         return ExitNormal;
+    case StartRequest::Security:
+        return chooseSecurityLevel(request.path);
     case StartRequest::Usage: {
         const QString problem = request.problem.isEmpty()
                                     ? QStringLiteral("実行するプログラムのファイルを指定してください。")

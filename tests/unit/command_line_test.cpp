@@ -45,6 +45,9 @@ TEST(CommandLine, ChoosesTheStartMode)
         {"game", {}, StartRequest::Packaged, false, ""},
         {"orvrun", {"--help"}, StartRequest::Help, false, ""},
         {"orvrun", {"--version"}, StartRequest::Version, false, ""},
+        {"orvrun", {"--security"}, StartRequest::Security, false, ""},
+        {"orvrun", {"--security", "ask"}, StartRequest::Security, false, ""},
+        {"orvrun", {"--security", "maybe"}, StartRequest::Usage, false, ""},
         {"orvrun", {"a.orv", "--help"}, StartRequest::RunFile, false, "a.orv --help"},
     };
     for (const Case& c : cases) {
