@@ -8,14 +8,7 @@ namespace orv {
 
 QStringList splitArguments(const QString& text)
 {
-    QStringList pieces;
-    qsizetype start = 0;
-    for (qsizetype comma : commasOutside(text, true)) {
-        pieces.append(text.mid(start, comma - start));
-        start = comma + 1;
-    }
-    pieces.append(text.mid(start));
-    return pieces;
+    return cutAtCommas(text, true);
 }
 
 QStringList rawFunctionArguments(Engine& e, int count)

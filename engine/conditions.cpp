@@ -83,9 +83,9 @@ bool testWord(Engine& e, const QString& word, const QString& value)
     if (word == u"フォルダ")
         return !value.isEmpty() && QFileInfo(toLocalPath(addBackslash(value))).isDir();
     if (word == u"大文字")
-        return !value.isEmpty() && !number && value == value.toUpper() && hasHalfWidth(value);
+        return !value.isEmpty() && !number && value == kana::toUpperCase(value) && hasHalfWidth(value);
     if (word == u"小文字")
-        return !value.isEmpty() && !number && value == value.toLower() && hasHalfWidth(value);
+        return !value.isEmpty() && !number && value == kana::toLowerCase(value) && hasHalfWidth(value);
     if (word == u"ひらがな")
         return !value.isEmpty() && !number && value == kana::toHiragana(value) && value == kana::toFullWidth(value);
     if (word == u"カタカナ")

@@ -190,17 +190,21 @@ QList<qsizetype> commasOutside(QStringView text, bool normalise)
     return commas;
 }
 
-QStringList splitListPieces(const QString& text)
+QStringList cutAtCommas(const QString& text, bool normalise)
 {
-    const QString list = normaliseCommas(text);
     QStringList pieces;
     qsizetype from = 0;
-    for (qsizetype comma : commasOutside(list, false)) {
-        pieces.append(list.mid(from, comma - from));
+    for (qsizetype comma : commasOutside(text, normalise)) {
+        pieces.append(text.mid(from, comma - from));
         from = comma + 1;
     }
-    pieces.append(list.mid(from));
+    pieces.append(text.mid(from));
     return pieces;
+}
+
+QStringList splitListPieces(const QString& text)
+{
+    return cutAtCommas(normaliseCommas(text), false);
 }
 
 QStringList splitLines(const QString& text)

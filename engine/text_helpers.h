@@ -54,6 +54,9 @@ QStringList splitOutside(const QString& text, QStringView separator);
 // 0-based positions of the commas outside （） and 「」, in one pass; with
 // normalise, "、" and "，" count as ",".
 QList<qsizetype> commasOutside(QStringView text, bool normalise);
+// Pieces between the commas outside 「」 and （） (with normalise, "、" and "，"
+// count as commas), each keeping its own characters.
+QStringList cutAtCommas(const QString& text, bool normalise);
 // Pieces of a list after normaliseCommas, not evaluated and not escaped.
 QStringList splitListPieces(const QString& text);
 // The lines of a text, cut at CR LF or at LF alone.
