@@ -55,15 +55,7 @@ std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, con
         }
         QStringList values;
         if (statementCall) {
-            const QStringList pieces = splitParticles(e, particles.Joshi);
-            for (const QString& particle : particles.Joshi) {
-                const QString key = particle == u"に" ? QStringLiteral("へ") : particle;
-                QString found;
-                for (qsizetype i = 1; i + 1 < pieces.size(); i += 2)
-                    if (pieces[i] == key || pieces[i] == particle)
-                        found = trimBlanks(pieces[i - 1]);
-                values.append(found);
-            }
+            values = particleArgs(e, particles.Joshi);
         } else {
             values = splitFunctionArgs(args, particles);
         }

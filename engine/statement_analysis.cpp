@@ -124,11 +124,8 @@ QStringList splitParticles(Engine& e, const QStringList& particles)
     return splitMarked(e);
 }
 
-QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> particles)
+QStringList particleArgs(Engine& e, const QStringList& wanted)
 {
-    QStringList wanted;
-    for (const char16_t* particle : particles)
-        wanted.append(QString::fromUtf16(particle));
     const QStringList pieces = splitParticles(e, wanted);
     QStringList results;
     for (const QString& particle : wanted) {
@@ -141,6 +138,14 @@ QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> parti
         results.append(found);
     }
     return results;
+}
+
+QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> particles)
+{
+    QStringList wanted;
+    for (const char16_t* particle : particles)
+        wanted.append(QString::fromUtf16(particle));
+    return particleArgs(e, wanted);
 }
 
 StatementKind classifyStatement(Engine& e, const QString& text)

@@ -26,6 +26,7 @@ QStringList splitParticles(Engine& e, const QStringList& particles);
 // The particle-argument request of handlers: the arguments of the named
 // particles, in the order asked.
 QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> particles);
+QStringList particleArgs(Engine& e, const QStringList& particles);
 
 // The argument texts of a function call, cut by the entry's particles or by
 // commas (left unsplit when the entry has no particles).

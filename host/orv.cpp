@@ -167,18 +167,7 @@ QVariant Orv::GetSetInfo(const QString& kind, const QString& content)
     if (kind == u"動詞")
         return e.VerbText;
     if (kind == u"引数") {
-        QStringList particles = content.split(u'\t');
-        QStringList args;
-        const QStringList pieces = splitParticles(e, particles);
-        for (const QString& particle : particles) {
-            const QString key = particle == u"に" ? QStringLiteral("へ") : particle;
-            QString found;
-            for (qsizetype i = 1; i + 1 < pieces.size(); i += 2)
-                if (pieces[i] == key)
-                    found = trimBlanks(pieces[i - 1]);
-            args.append(found);
-        }
-        return args.join(u'\t');
+        return particleArgs(e, content.split(u'\t')).join(u'\t');
     }
     if (kind == u"引数２") {
         const qsizetype no = e.ObjectArg.indexOf(u'の');
