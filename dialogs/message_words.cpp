@@ -1,4 +1,4 @@
-// Message boxes and input boxes: 表示 (message form), 質問, 入力.
+// Message boxes and input boxes: 表示 (message form, and windows), 質問, 入力.
 #include "vocabulary/word_tables.h"
 
 #include "engine/engine.h"
@@ -6,6 +6,9 @@
 #include "engine/evaluate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/make_control.h"
+#include "gui/make_window.h"
+#include "gui/orv_window.h"
 
 namespace orv {
 
@@ -28,17 +31,18 @@ QString titleOr(Engine& e, const QString& text)
 
 bool isWindowKind(const QString& text)
 {
-    static const QString kinds[] = {
-        QStringLiteral("ウィンドウ"), QStringLiteral("フルスクリーン"), QStringLiteral("固定ウィンドウ"),
-        QStringLiteral("縁無しウィンドウ"), QStringLiteral("ツールウィンドウ"),
-        QStringLiteral("固定ツールウィンドウ"),
-    };
-    if (text.contains(u'の'))
-        return false;
-    for (const QString& kind : kinds)
-        if (text.startsWith(kind))
-            return true;
-    return false;
+    return !text.contains(u'の') && !windowKindOf(text).isEmpty();
+}
+
+// ウィンドウ2を表示, ウィンドウ2をモーダルで表示, ウィンドウ2を常に手前に表示:
+// the window is made when missing, then shown.
+void showWindowNamed(Engine& e, const QString& name)
+{
+    const QStringList args = particleArgs(e, {u"で", u"に"});
+    auto* window = qobject_cast<OrvWindow*>(makeObject(e, name, false));
+    if (!window)
+        return;
+    showWindow(e, window, args[0] == u"モーダル", args[1] == u"常に手前");
 }
 
 // The function's arguments in the order を, で, として, not yet evaluated.
@@ -77,7 +81,7 @@ void showMessage(Engine& e)
     if (argument.isEmpty())
         argument = particleArgs(e, {u"と"}).front();
     if (isWindowKind(argument)) {
-        reportError(e, msg::NotAvailableYet, IconInformation, e.VerbText);
+        showWindowNamed(e, argument);
         return;
     }
     const QString style = particleArgs(e, {u"で"}).front();

@@ -1,6 +1,8 @@
 #include "engine/dispatcher.h"
 
 #include "engine/engine.h"
+#include "engine/engine_caches.h"
+#include "platform/stack_guard.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
@@ -11,6 +13,9 @@
 namespace orv {
 
 namespace {
+
+// The evaluator's limit on values inside values.
+constexpr int kMaxEvaluationDepthForAppend = 20000;
 
 // Cuts a comment: only the first mark is examined, so a mark inside brackets
 // keeps the whole text.
@@ -55,25 +60,94 @@ bool routedElsewhere(Engine& e)
     return e.hostCommand(e.VerbText, noun);
 }
 
-void runAssignment(Engine& e)
+// Xは、X＆… appends to X's own text, so that a text built piece by piece
+// costs no more than its length. The value is the same as the general path
+// gives; the append happens in place only when the right side left X as it was.
+bool appendInPlace(Engine& e, CompiledStatement& statement)
 {
-    if (const xxCmdData* property = e.PropertyTable.find(e.VerbText);
-        property && property->FuncPnt) {
+    const ValuePlan& plan = *statement.value;
+    if (plan.kind != ValuePlan::Concat)
+        return false;
+    if (!plan.left)
+        plan.left = valuePlan(e, plan.leftText);
+    const ValuePlan& left = *plan.left;
+    const QString name = e.VerbText;   // the right side may overwrite the registers
+    if (left.kind != ValuePlan::Name || !left.args.isEmpty() || left.name.isEmpty() ||
+        left.folded != foldKey(name))
+        return false;
+    const Variable* variable = findVariableFolded(e, left.folded);
+    if (!variable || (!variable->isWholeNumber() && variable->text() == kNotFound) ||
+        variable != variableForWrite(e, name))
+        return false;
+    // What evaluate would do for the whole value and for its left side.
+    if (e.evaluationDepth + 2 > kMaxEvaluationDepthForAppend || stackNearlyExhausted())
+        return false;
+    ++e.evaluationDepth;
+    QString leftValue = variable->text();
+    const QString right = evaluatePlan(e, plan.right, plan.rightText);
+    --e.evaluationDepth;
+    Variable* target = variableForWrite(e, name);
+    if (target && target->text().constData() == leftValue.constData() &&
+        target->text().size() == leftValue.size()) {
+        leftValue = QString();   // the variable's text is no longer shared with this copy
+        target->editText().append(right);
+    } else {
+        assignVariable(e, name, leftValue + right);
+    }
+    return true;
+}
+
+void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
+{
+    const xxCmdData* property = nullptr;
+    if (statement && statement->propertyKnown) {
+        property = statement->property;
+    } else {
+        property = e.PropertyTable.find(e.VerbText);
+        if (statement) {
+            statement->propertyKnown = true;
+            statement->property = property;
+            statement->plainTarget = !e.VerbText.contains(u'（') && !e.VerbText.contains(u'(');
+        }
+    }
+    if (property && property->FuncPnt) {
         property->FuncPnt(e);
         return;
     }
     // The value may call a function or a procedure, which overwrite the registers.
     const QString name = e.VerbText;
-    assignVariable(e, name, evaluate(e, e.ObjectArg));
+    if (!statement) {
+        assignVariable(e, name, evaluate(e, e.ObjectArg));
+        return;
+    }
+    if (!statement->value)
+        statement->value = valuePlan(e, e.ObjectArg);
+    if (statement->plainTarget && appendInPlace(e, *statement))
+        return;
+    // Arithmetic keeps its number; the text is written when something reads it.
+    if (double number = 0; evaluateNumberPlan(e, statement->value, e.ObjectArg, number)) {
+        if (statement->plainTarget)
+            assignNumber(e, name, number);
+        else
+            assignVariable(e, name, formatNumber(number));
+        return;
+    }
+    assignVariable(e, name, evaluatePlan(e, statement->value, e.ObjectArg));
 }
 
-void runCommand(Engine& e, const QString& statement)
+void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled = nullptr)
 {
     if (routedElsewhere(e))
         return;
     // A verb that is not a name of the table clears それ every time, also when
     // its partial match comes from the cache.
-    const xxCmdData* entry = e.CommandTable.find(e.VerbText);
+    // A host may rewrite the verb on its way, so only a plain run keeps the entry.
+    if (e.hostCommand)
+        compiled = nullptr;
+    const xxCmdData* entry = compiled && compiled->command ? compiled->command
+                                                           : e.CommandTable.find(e.VerbText);
+    if (compiled && entry)
+        compiled->command = entry;
     if (!entry) {
         e.Response.clear();
         const auto cached = e.VerbCache.constFind(e.VerbText);
@@ -115,36 +189,101 @@ const xxCmdData* findCommand(Engine& e, const QString& verb)
     return nullptr;
 }
 
-void runComnd(Engine& e, const QString& line)
+namespace {
+
+// Cuts a line as runComnd always did: comment, blanks, then the statements
+// between "。" from left to right. An if-statement takes the rest of its line,
+// "。" included, as its then-part.
+void compileInto(std::vector<CompiledStatement>& out, const QString& line)
 {
     if (line.isEmpty())
         return;
     const QString text = trimBlanks(stripComment(line));
     if (text.isEmpty())
         return;
-
-    // An if-statement takes the rest of its line, "。" included, as its then-part.
     if (const int p = findLastOutside(text, u"。"); p > 0) {
         const QString before = text.left(p - 1);
         if (!before.contains(u"なら")) {
-            runComnd(e, before);
-            if (e.StopRequest || e.LeaveProcedureFlag)
-                return;
-            runComnd(e, text.mid(p));
+            compileInto(out, before);
+            const size_t next = out.size();
+            compileInto(out, text.mid(p));
+            if (next < out.size())
+                out[next].stopCheckBefore = true;
             return;
         }
     }
+    CompiledStatement statement;
+    statement.text = text;
+    statement.isIf = text.startsWith(u"もし") && text.size() > 2 &&
+                     (text[2] == u' ' || text[2] == u'　' || text[2] == u'、');
+    out.push_back(std::move(statement));
+}
 
-    switch (classifyStatement(e, text)) {
+void runStatement(Engine& e, CompiledStatement& statement)
+{
+    StatementKind kind;
+    if (statement.analysed) {
+        const AnalysedStatement& a = statement.analysis;
+        e.StatementText = a.statement;
+        e.VerbText = a.verb;
+        e.ObjectArg = a.object;
+        if (a.kind == StatementKind::Command) {
+            e.TargetArg = a.target;
+            e.ExtraArg.clear();
+        }
+        kind = a.kind;
+    } else {
+        kind = classifyStatement(e, statement.text);
+        if (!statement.isIf) {
+            const auto& cache = e.caches->statements;
+            if (auto cached = cache.constFind(statement.text); cached != cache.cend()) {
+                statement.analysis = *cached;
+                statement.analysed = true;
+            }
+        }
+    }
+    switch (kind) {
     case StatementKind::Handled:
         break;
     case StatementKind::Assignment:
-        runAssignment(e);
+        runAssignment(e, statement.analysed ? &statement : nullptr);
         break;
     case StatementKind::Command:
-        runCommand(e, text);
+        runCommand(e, statement.text, statement.analysed ? &statement : nullptr);
         break;
     }
+}
+
+} // namespace
+
+std::shared_ptr<CompiledLine> compileLine(Engine& e, const QString& line)
+{
+    auto& cache = e.caches->lines;
+    if (auto found = cache.constFind(line); found != cache.cend())
+        return *found;
+    auto compiled = std::make_shared<CompiledLine>();
+    compiled->source = line;
+    compileInto(compiled->statements, line);
+    Engine::Caches::makeRoom(cache);
+    cache.insert(line, compiled);
+    return compiled;
+}
+
+void runCompiledLine(Engine& e, CompiledLine& line)
+{
+    for (CompiledStatement& statement : line.statements) {
+        if (statement.stopCheckBefore && (e.StopRequest || e.LeaveProcedureFlag))
+            return;
+        runStatement(e, statement);
+    }
+}
+
+void runComnd(Engine& e, const QString& line)
+{
+    if (line.isEmpty())
+        return;
+    const std::shared_ptr<CompiledLine> compiled = compileLine(e, line);
+    runCompiledLine(e, *compiled);
 }
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/engine_caches.h"
+#include "gui/gui_state.h"
 #include "platform/stack_guard.h"
 #include "vocabulary/word_tables.h"
 

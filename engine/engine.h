@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/keyed_table.h"
+#include "engine/variable_value.h"
 #include "vocabulary/word_row.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@
 namespace orv {
 
 class UserInterface;
+struct GuiState;
 
 // How the engine is being used; read by the error reporter and the vocabulary.
 enum class StartMode : short { Hosted = 0, Editor = 1, ScriptFile = 2, Packaged = 3 };
@@ -100,9 +102,9 @@ struct Engine {
     QHash<QString, const xxCmdData*> VerbCache;   // verb text -> entry or nullptr
 
     // Variables and constants.
-    KeyedTable<QString> GlobalVariables;
+    KeyedTable<Variable> GlobalVariables;
     // The running procedure's locals; a call installs its own and restores the caller's.
-    std::shared_ptr<KeyedTable<QString>> LocalVariables;
+    std::shared_ptr<KeyedTable<Variable>> LocalVariables;
     const KeyedTable<QString>* ConstantTable = nullptr;
 
     ErrorState error;
@@ -110,6 +112,10 @@ struct Engine {
     int evaluationDepth = 0;   // values inside values
     QRandomGenerator random;
     qint64 lastEventsMs = -1;   // when pending events last ran inside a loop
+    // Lines and loop passes a run may take before it is stopped without a
+    // report; 0 for no limit. Hosts that run text unattended set it.
+    qint64 StepLimit = 0;
+    qint64 StepsTaken = 0;
 
     // Front end: message boxes, input, event processing. Never null.
     UserInterface* ui = nullptr;
@@ -118,11 +124,15 @@ struct Engine {
     std::function<bool(const QString& verb, const QString& noun)> hostCommand;   // "呼び出し元"
     std::function<void(const QString& kind, const QString& text)> hostNotify;
     std::function<QString(const QString& kind)> hostQuery;
+    std::function<void(const QString& property, const QString& value)> hostAssign;   // 呼び出し元のXは…
     std::function<void()> endOfRunCleanup;
 
     // Caches that depend only on text; emptied at every top-level run.
     struct Caches;
     std::unique_ptr<Caches> caches;
+
+    // Windows and objects; made when the program first needs them (guiState).
+    std::unique_ptr<GuiState> gui;
 };
 
 // Front end of the engine: how boxes are shown and answers are read.

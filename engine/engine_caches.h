@@ -2,10 +2,13 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "engine/conditions.h"
 #include "engine/expression.h"
 #include "engine/statement_analysis.h"
 
 #include <QHash>
+#include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -15,18 +18,68 @@ struct AnalysedStatement {
     QString statement, verb, object, target;
 };
 
+// An if-statement's text after "もし", cut into its parts.
+struct IfStatementParts {
+    int error = 0;                  // a message number when the syntax is wrong
+    QString condition, thenPart, elsePart;
+    Comparison kind = Comparison::Equal;
+    bool anyMode = false;
+    bool hasParts = false;          // a then- or else-part on the line
+    bool negated = false;           // the text holds "でないなら"
+};
+
+// The outcome of a particle-argument request on one statement text.
+struct ParticleRequest {
+    QString statement, verb, object, target;
+    bool setsObject = false, setsTarget = false;
+    QStringList results;
+};
+
+// One piece of a line, as the dispatcher runs it: a statement between "。",
+// with what its first run found out about it.
+struct CompiledStatement {
+    QString text;
+    bool stopCheckBefore = false;   // the pieces before may have stopped the line
+    bool isIf = false;
+    bool analysed = false;          // `analysis` holds the registers of the text
+    AnalysedStatement analysis{};
+    bool propertyKnown = false;     // an assignment: the property entry looked up
+    const xxCmdData* property = nullptr;
+    const xxCmdData* command = nullptr;   // a command: its exact entry, once found
+    std::shared_ptr<const ValuePlan> value;   // an assignment: the plan of its value
+    bool plainTarget = false;       // an assignment to a name without an index list
+};
+
+struct CompiledLine {
+    QString source;                 // keeps the text alive, so its address names it
+    signed char loopEnd = -1;       // whether it ends a block loop, once asked
+    std::vector<CompiledStatement> statements;
+};
+
 struct Engine::Caches {
     // Texts made at run time ("日本語処理" in a loop) could grow a cache without
     // end; past this size it starts again.
     static constexpr qsizetype kLimit = 20000;
 
-    QHash<QString, PostfixExpression> expressions;   // ExpressionCache
+    QHash<QString, std::shared_ptr<const ValuePlan>> expressions;   // ExpressionCache
+    QHash<QString, std::shared_ptr<const ValuePlan>> values;
     QHash<QString, AnalysedStatement> statements;
+    QHash<QString, std::shared_ptr<const IfStatementParts>> ifStatements;
+    QHash<QString, std::shared_ptr<const ParticleRequest>> particleRequests;
+    QHash<QString, std::shared_ptr<CompiledLine>> lines;
+    // The compiled form of each program line by index, for the run loop;
+    // a slot serves only while the line still holds the text it was made from.
+    std::vector<std::shared_ptr<CompiledLine>> lineSlots;
 
     void clear()
     {
         expressions.clear();
+        values.clear();
         statements.clear();
+        ifStatements.clear();
+        particleRequests.clear();
+        lines.clear();
+        lineSlots.clear();
     }
     template <typename Map>
     static void makeRoom(Map& map)

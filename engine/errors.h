@@ -40,6 +40,16 @@ inline constexpr int LabelNotFound = 29;
 inline constexpr int MissingNumber = 36;
 inline constexpr int SyntaxNoBlank = 7;
 inline constexpr int NotFound = 201;
+inline constexpr int CannotWriteFolder = 202;
+inline constexpr int CannotSaveFile = 203;
+inline constexpr int NotFoundQuoteName = 204;
+inline constexpr int CannotOpenFile = 210;
+inline constexpr int BadFolderName = 211;
+inline constexpr int BadObjectToDelete = 101;
+inline constexpr int NoSuchProperty = 102;
+inline constexpr int NoSuchObjectKind = 103;
+inline constexpr int ObjectNotFound = 104;
+inline constexpr int ObjectNotGiven = 105;
 inline constexpr int SecurityDenied = 99;
 inline constexpr int NotAvailableYet = 998;
 inline constexpr int Unknown = 999;
@@ -64,6 +74,19 @@ inline const QString FunctionTakesNoArguments = QStringLiteral(
     "オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\r\nオリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。");
 inline const QString NoSuchArrayPart = QStringLiteral("配列の%1はありません。");
 inline const QString NoSuchSortColumn = QStringLiteral("%1列目はありません。");
+inline const QString ContentsOver64KB = QStringLiteral("64KB以上の内容は代入できません");
+inline const QString PropertyNumberTooLarge = QStringLiteral("数値が大きすぎます。");
+inline const QString TimerOverOneMinute = QStringLiteral("タイマーの間隔は、１分以下です。\r\n%1");
+inline const QString TimerIntervalInvalid = QStringLiteral("間隔の値が正しくありません。\r\n%1");
+inline const QString WriteQuickWithoutNi = QStringLiteral("「すぐにコピー」を「すぐコピー」へ変更してください。");
+inline const QString AttributeNeeded = QStringLiteral("取得したい属性を指定して下さい");
+inline const QString BadLineNumber = QStringLiteral("行番号が正しくありません");
+inline const QString ShortcutFailed =
+    QStringLiteral("ショートカットを作成できませんでした。\rファイル名が「 」で囲まれているか確認してください。");
+inline const QString ByteListNotDecimal =
+    QStringLiteral("バイナリ配列が正しくありません。\r\nバイナリ配列は10進数で指定してください。");
+inline const QString AliasInUse = QStringLiteral("%1は、すでに使われています。");
+inline const QString AboutNotUsed = QStringLiteral("「～について」が使われていません。");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

@@ -10,6 +10,9 @@
 #include "gui/property_access.h"
 #include "engine/run_loop.h"
 #include "vocabulary/resource_tables.h"
+#include "platform/stack_guard.h"
+
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <limits>
@@ -45,44 +48,6 @@ QString embedValues(Engine& e, QString text)
 QString stripOnePair(const QString& text)
 {
     return stripPair(stripPair(text, u'（', u'）'), u'(', u')');
-}
-
-// A name with or without an argument list: variable, constant, function,
-// object property, user function, or the text itself.
-QString evaluateName(Engine& e, const QString& text)
-{
-    QString name = text;
-    QString args;
-    qsizetype m = text.indexOf(u'（');
-    if (m < 0)
-        m = text.indexOf(u'(');
-    const bool endsWithClose = text.endsWith(u'）') || text.endsWith(u')');
-    if (m == 0 && endsWithClose) {
-        name = text.mid(1, text.size() - 2);
-    } else if (m > 0 && endsWithClose) {
-        name = text.left(m);
-        args = text.mid(m + 1, text.size() - m - 2);
-    }
-
-    if (const QString value = lookupVariable(e, name); value != kNotFound)
-        return args.isEmpty() ? value : readElement(e, value, args);
-    if (e.ConstantTable) {
-        if (const QString* constant = e.ConstantTable->find(name))
-            return *constant;
-    }
-    e.FunctionArgs = args;
-    if (const QString result = callFunction(e, name); result != kNotFound)
-        return result;
-    if (const QString property = propertyAccess(e, name, args, PropertyMode::GetQuietly);
-        property != kNotFound)
-        return property;
-    if (hasProcedure(e, name)) {
-        callProcedure(e, name, args, false);
-        return e.Response;
-    }
-    if (!name.isEmpty() && !args.isEmpty())
-        reportError(e, msg::FunctionOrArrayNotFound, IconInformation, name);
-    return text;
 }
 
 // Whole-number operands of "￥" and "％": rounded half to even into 32 bits.
@@ -143,33 +108,292 @@ struct DepthGuard {
 
 } // namespace
 
-QString evaluate(Engine& e, const QString& input)
+namespace {
+
+bool withinDepth(const Engine& e)
 {
-    DepthGuard guard(e.evaluationDepth);
-    if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e))
-        return trimBlanks(input);
+    return e.evaluationDepth < kMaxEvaluationDepth && !stackNearlyExhausted();
+}
+
+std::shared_ptr<const ValuePlan> expressionPlan(Engine& e, const QString& expression)
+{
+    auto& cache = e.caches->expressions;
+    if (auto found = cache.constFind(expression); found != cache.cend())
+        return *found;
+    auto plan = std::make_shared<ValuePlan>();
+    plan->kind = ValuePlan::Expression;
+    plan->postfix = compileExpression(expression);
+    // A malformed text such as A（1+2 is one operand that is the whole
+    // expression again: evaluating it would never end.
+    if (plan->postfix.size() == 1 && plan->postfix[0].kind == PostfixItem::Operand &&
+        sameExpression(plan->postfix[0].text, expression))
+        plan->postfix = {PostfixItem::ofNumber(toNumberRaw(expression))};
+    Engine::Caches::makeRoom(cache);
+    cache.insert(expression, plan);
+    return plan;
+}
+
+std::shared_ptr<const ValuePlan> constantPlan(const QString& value)
+{
+    auto plan = std::make_shared<ValuePlan>();
+    plan->text = value;
+    plan->numeric = isNumeric(value) ? 1 : 0;
+    plan->number = plan->numeric ? numericValue(value) : 0.0;
+    return plan;
+}
+
+// The steps of evaluation that depend on the text alone.
+std::shared_ptr<const ValuePlan> compilePlan(Engine& e, const QString& input)
+{
     if (isNumeric(input))
-        return stripPair(stripPair(input, u'(', u')'), u'（', u'）');
+        return constantPlan(stripPair(stripPair(input, u'(', u')'), u'（', u'）'));
     const QString text = trimBlanks(input);
     if (text.isEmpty())
-        return {};
+        return constantPlan({});
 
     if (const qsizetype amp = text.indexOf(u'＆');
-        amp >= 0 && !insideBrackets(text, int(amp) + 1, kOpenConcat, kCloseConcat))
-        return evaluate(e, text.left(amp)) + evaluate(e, text.mid(amp + 1));
+        amp >= 0 && !insideBrackets(text, int(amp) + 1, kOpenConcat, kCloseConcat)) {
+        auto plan = std::make_shared<ValuePlan>();
+        plan->kind = ValuePlan::Concat;
+        plan->leftText = text.left(amp);
+        plan->rightText = text.mid(amp + 1);
+        return plan;
+    }
 
     const bool literal = text.size() >= 2 && text.startsWith(u'「') && text.endsWith(u'」');
     if (const qsizetype bracket = text.indexOf(u'［');
         bracket >= 0 && (literal || !insideBrackets(text, int(bracket) + 1, kOpenEmbed, kCloseEmbed))) {
-        const QString embedded = embedValues(e, text);
-        return literal ? embedded.mid(1, embedded.size() - 2) : embedded;
+        auto plan = std::make_shared<ValuePlan>();
+        plan->kind = ValuePlan::Embed;
+        plan->text = text;
+        plan->literal = literal;
+        return plan;
     }
     if (literal)
-        return text.mid(1, text.size() - 2);
-
+        return constantPlan(text.mid(1, text.size() - 2));
     if (isExpression(text))
-        return formatNumber(compute(e, text));
-    return evaluateName(e, stripOnePair(text));
+        return expressionPlan(e, text);
+
+    auto plan = std::make_shared<ValuePlan>();
+    plan->kind = ValuePlan::Name;
+    const QString stripped = stripOnePair(text);
+    plan->text = stripped;
+    plan->name = stripped;
+    qsizetype m = stripped.indexOf(u'（');
+    if (m < 0)
+        m = stripped.indexOf(u'(');
+    const bool endsWithClose = stripped.endsWith(u'）') || stripped.endsWith(u')');
+    if (m == 0 && endsWithClose) {
+        plan->name = stripped.mid(1, stripped.size() - 2);
+    } else if (m > 0 && endsWithClose) {
+        plan->name = stripped.left(m);
+        plan->args = stripped.mid(m + 1, stripped.size() - m - 2);
+        plan->indexTexts = splitListPieces(plan->args);
+    }
+    plan->folded = foldKey(plan->name);
+    return plan;
+}
+
+QString runPlan(Engine& e, const ValuePlan& plan);
+
+// Evaluate of a text whose plan may be known already.
+QString evaluateText(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text)
+{
+    DepthGuard guard(e.evaluationDepth);
+    if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e))
+        return trimBlanks(text);
+    if (!plan)
+        plan = valuePlan(e, text);
+    const std::shared_ptr<const ValuePlan> held = plan;   // the caches may be emptied meanwhile
+    return runPlan(e, *held);
+}
+
+// A variable the plan names, when it has no argument list; a variable whose
+// value is the not-found marker counts as none.
+const Variable* plainVariable(const Engine& e, const ValuePlan& plan)
+{
+    if (plan.kind != ValuePlan::Name || !plan.args.isEmpty() || plan.name.isEmpty())
+        return nullptr;
+    const Variable* v = findVariableFolded(e, plan.folded);
+    if (!v || (!v->isWholeNumber() && v->text() == kNotFound))
+        return nullptr;
+    return v;
+}
+
+// toNumber of a text with its plan.
+double numberOfText(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text)
+{
+    if (!plan)
+        plan = valuePlan(e, text);
+    if (withinDepth(e)) {
+        if (const Variable* v = plainVariable(e, *plan)) {
+            double n = 0;
+            if (v->number(n))
+                return n;
+            return toNumberRaw(v->text());
+        }
+    }
+    const QString value = evaluateText(e, plan, text);
+    if (isNumeric(value))
+        return numericValue(value);
+    return toNumberRaw(value);
+}
+
+std::optional<std::vector<long long>> planIndexes(Engine& e, const ValuePlan& plan)
+{
+    if (plan.indexes.size() != size_t(plan.indexTexts.size()))
+        plan.indexes.resize(size_t(plan.indexTexts.size()));
+    std::vector<long long> indexes;
+    indexes.reserve(plan.indexes.size());
+    for (size_t i = 0; i < plan.indexes.size(); ++i) {
+        const double value = std::nearbyint(numberOfText(e, plan.indexes[i], plan.indexTexts[qsizetype(i)]));
+        if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
+            reportError(e, msg::OutOfRange, IconWarning);
+            return std::nullopt;
+        }
+        indexes.push_back((long long)value);
+    }
+    return indexes;
+}
+
+// A name with or without an argument list: variable, constant, function,
+// object property, user function, or the text itself.
+QString runName(Engine& e, const ValuePlan& plan)
+{
+    const QString& name = plan.name;
+    const QString& args = plan.args;
+    if (!name.isEmpty()) {
+        if (const Variable* found = findVariableFolded(e, plan.folded);
+            found && (found->isWholeNumber() || found->text() != kNotFound)) {
+            if (args.isEmpty())
+                return found->text();
+            // The value as it is now: the indexes may change the variable.
+            const Variable before = *found;
+            const auto indexes = planIndexes(e, plan);
+            if (!indexes)
+                return {};
+            const Variable* now = findVariableFolded(e, plan.folded);
+            const bool unchanged = now && now->text().constData() == before.text().constData() &&
+                                   now->text().size() == before.text().size();
+            return readElementAt(e, unchanged ? *now : before, *indexes);
+        }
+    }
+    if (e.ConstantTable) {
+        if (const QString* constant = e.ConstantTable->find(name))
+            return *constant;
+    }
+    e.FunctionArgs = args;
+    if (const QString result = callFunction(e, name); result != kNotFound)
+        return result;
+    if (const QString property = propertyAccess(e, name, args, PropertyMode::GetQuietly);
+        property != kNotFound)
+        return property;
+    if (hasProcedure(e, name)) {
+        callProcedure(e, name, args, false);
+        return e.Response;
+    }
+    if (!name.isEmpty() && !args.isEmpty())
+        reportError(e, msg::FunctionOrArrayNotFound, IconInformation, name);
+    return plan.text;
+}
+
+double operandValue(Engine& e, const PostfixItem& item)
+{
+    if (!item.plan)
+        item.plan = valuePlan(e, item.text);
+    const ValuePlan& plan = *item.plan;
+    if (plan.kind == ValuePlan::Constant)
+        return plan.number;
+    if (withinDepth(e)) {
+        if (const Variable* v = plainVariable(e, plan)) {
+            double n = 0;
+            return v->number(n) ? n : 0.0;
+        }
+    }
+    return numericValue(evaluateText(e, item.plan, item.text));
+}
+
+double computePostfix(Engine& e, const PostfixExpression& postfix)
+{
+    QVarLengthArray<double, 16> stack;
+    for (const PostfixItem& item : postfix) {
+        switch (item.kind) {
+        case PostfixItem::Number:
+            stack.push_back(item.number);
+            break;
+        case PostfixItem::Operand:
+            stack.push_back(operandValue(e, item));
+            break;
+        case PostfixItem::Operator: {
+            if (stack.size() < 2)
+                break;   // malformed: an operator without two operands is skipped
+            const double right = stack.back();
+            stack.pop_back();
+            stack.back() = applyOperator(item.op, stack.back(), right);
+            break;
+        }
+        }
+    }
+    return stack.empty() ? 0.0 : stack.back();
+}
+
+QString runPlan(Engine& e, const ValuePlan& plan)
+{
+    switch (plan.kind) {
+    case ValuePlan::Constant:
+        return plan.text;
+    case ValuePlan::Concat: {
+        QString left = evaluateText(e, plan.left, plan.leftText);
+        return left + evaluateText(e, plan.right, plan.rightText);
+    }
+    case ValuePlan::Embed: {
+        const QString embedded = embedValues(e, plan.text);
+        return plan.literal ? embedded.mid(1, embedded.size() - 2) : embedded;
+    }
+    case ValuePlan::Expression:
+        return formatNumber(computePostfix(e, plan.postfix));
+    case ValuePlan::Name:
+        return runName(e, plan);
+    }
+    return {};
+}
+
+} // namespace
+
+std::shared_ptr<const ValuePlan> valuePlan(Engine& e, const QString& text)
+{
+    auto& cache = e.caches->values;
+    if (auto found = cache.constFind(text); found != cache.cend())
+        return *found;
+    std::shared_ptr<const ValuePlan> plan = compilePlan(e, text);
+    Engine::Caches::makeRoom(cache);
+    cache.insert(text, plan);
+    return plan;
+}
+
+QString evaluate(Engine& e, const QString& input)
+{
+    std::shared_ptr<const ValuePlan> plan;
+    return evaluateText(e, plan, input);
+}
+
+QString evaluatePlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text)
+{
+    return evaluateText(e, plan, text);
+}
+
+bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& out)
+{
+    if (!plan)
+        plan = valuePlan(e, text);
+    if (plan->kind != ValuePlan::Expression)
+        return false;
+    DepthGuard guard(e.evaluationDepth);
+    if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e))
+        return false;
+    const std::shared_ptr<const ValuePlan> held = plan;
+    out = computePostfix(e, held->postfix);
+    return true;
 }
 
 bool isExpression(const QString& input)
@@ -185,43 +409,8 @@ bool isExpression(const QString& input)
 
 double compute(Engine& e, const QString& expression)
 {
-    auto& cache = e.caches->expressions;
-    auto found = cache.constFind(expression);
-    if (found == cache.cend()) {
-        Engine::Caches::makeRoom(cache);
-        PostfixExpression compiled = compileExpression(expression);
-        // A malformed text such as A（1+2 is one operand that is the whole
-        // expression again: evaluating it would never end.
-        if (compiled.size() == 1 && compiled[0].kind == PostfixItem::Operand &&
-            sameExpression(compiled[0].text, expression))
-            compiled = {PostfixItem::ofNumber(toNumberRaw(expression))};
-        found = cache.insert(expression, std::move(compiled));
-    }
-    // The list is copied: evaluating an operand may run statements that
-    // change the cache.
-    const PostfixExpression postfix = *found;
-
-    std::vector<double> stack;
-    stack.reserve(postfix.size());
-    for (const PostfixItem& item : postfix) {
-        switch (item.kind) {
-        case PostfixItem::Number:
-            stack.push_back(item.number);
-            break;
-        case PostfixItem::Operand:
-            stack.push_back(numericValue(evaluate(e, item.text)));
-            break;
-        case PostfixItem::Operator: {
-            if (stack.size() < 2)
-                break;   // malformed: an operator without two operands is skipped
-            const double right = stack.back();
-            stack.pop_back();
-            stack.back() = applyOperator(item.op, stack.back(), right);
-            break;
-        }
-        }
-    }
-    return stack.empty() ? 0.0 : stack.back();
+    const std::shared_ptr<const ValuePlan> plan = expressionPlan(e, expression);
+    return computePostfix(e, plan->postfix);
 }
 
 QString callFunction(Engine& e, const QString& name)
@@ -243,10 +432,8 @@ QString callFunction(Engine& e, const QString& name)
 
 double toNumber(Engine& e, const QString& text)
 {
-    const QString value = evaluate(e, text);
-    if (isNumeric(value))
-        return numericValue(value);
-    return toNumberRaw(value);
+    std::shared_ptr<const ValuePlan> plan;
+    return numberOfText(e, plan, text);
 }
 
 QString evaluateWithConstants(Engine& e, int table, const QString& text)

@@ -3,10 +3,12 @@
 
 #include <QString>
 #include <QStringView>
+#include <memory>
 
 namespace orv {
 
 struct Engine;
+struct ValuePlan;
 
 QString evaluate(Engine& e, const QString& text);
 bool isExpression(const QString& text);
@@ -23,6 +25,13 @@ double toNumberRaw(const QString& value);
 bool isNumeric(QStringView text);
 // The number a numeric text stands for; 0 when it is not one.
 double numericValue(QStringView text);
+
+// The analysis of a value text, made once per text and kept in the caches.
+std::shared_ptr<const ValuePlan> valuePlan(Engine& e, const QString& text);
+// Evaluate with a plan that a caller keeps (made from the text when empty).
+QString evaluatePlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text);
+// When the text is arithmetic, its result before it is written as text.
+bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& out);
 
 // Evaluates with the key=value lines of a resource table as constants.
 QString evaluateWithConstants(Engine& e, int table, const QString& text);

@@ -2,22 +2,45 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace orv {
+
+struct ValuePlan;
 
 struct PostfixItem {
     enum Kind : char { Number, Operand, Operator } kind;
     char op = 0;          // + - * / ^ \ %
     double number = 0;    // a numeric token, converted once
     QString text;         // an operand evaluated at every run
+    mutable std::shared_ptr<const ValuePlan> plan;   // the operand's analysis, made on first use
 
-    static PostfixItem ofNumber(double value) { return {Number, 0, value, {}}; }
-    static PostfixItem ofOperand(const QString& token) { return {Operand, 0, 0, token}; }
-    static PostfixItem ofOperator(char op) { return {Operator, op, 0, {}}; }
+    static PostfixItem ofNumber(double value) { return {Number, 0, value, {}, {}}; }
+    static PostfixItem ofOperand(const QString& token) { return {Operand, 0, 0, token, {}}; }
+    static PostfixItem ofOperator(char op) { return {Operator, op, 0, {}, {}}; }
 };
 
 using PostfixExpression = std::vector<PostfixItem>;
+
+// What the evaluator found out about a value text once: everything that does
+// not depend on the run (numbers, literals, "＆", "［］", arithmetic, the name
+// and argument list of a call), so that evaluating the same text again only
+// does the part that does.
+struct ValuePlan {
+    enum Kind : char { Constant, Concat, Embed, Expression, Name } kind = Constant;
+    QString text;      // Constant: the value; Embed: the text; Name: the text as it stands
+    bool literal = false;                     // Embed: the text is a 「」 literal
+    signed char numeric = -1;                 // Constant: whether the value is a number
+    double number = 0;                        // Constant: that number
+    QString leftText, rightText;              // Concat: the texts either side of "＆"
+    mutable std::shared_ptr<const ValuePlan> left, right;   // Concat: their plans, made on first use
+    PostfixExpression postfix;                // Expression
+    QString name, folded, args;               // Name: the name, foldKey of it, the argument text
+    QStringList indexTexts;                   // Name: the pieces of the argument text
+    mutable std::vector<std::shared_ptr<const ValuePlan>> indexes;   // their plans, made on first use
+};
 
 // Tokenises and reorders an expression (the full-width operators accepted).
 PostfixExpression compileExpression(const QString& expression);

@@ -3,6 +3,7 @@
 #include "engine/conditions.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "engine/engine_caches.h"
 #include "engine/errors.h"
 #include "engine/procedures.h"
 #include "engine/run_loop.h"
@@ -124,43 +125,44 @@ void scanBlocks(Engine& e)
     }
 }
 
-void runIfStatement(Engine& e)
+namespace {
+
+IfStatementParts parseIfStatement(const QString& text)
 {
-    QString argument = e.ObjectArg;
+    IfStatementParts parts;
+    QString argument = text;
     argument.replace(u'　', u' ');
 
     const qsizetype nara = argument.indexOf(u"なら");
     if (nara < 0) {
-        reportError(e, msg::IfSyntax, IconWarning);
-        return;
+        parts.error = msg::IfSyntax;
+        return parts;
     }
     const qsizetype blank = argument.lastIndexOf(u' ', nara - 1);
     if (nara == 0 || blank < 0) {
-        reportError(e, msg::SyntaxNoBlank, IconWarning);
-        return;
+        parts.error = msg::SyntaxNoBlank;
+        return parts;
     }
-    const QString condition = argument.left(blank);
+    parts.condition = argument.left(blank);
     const QString word = argument.mid(blank + 1, nara - blank - 1);
-    Comparison kind = Comparison::Equal;
-    bool anyMode = false;
     if (word == u"より上")
-        kind = Comparison::Greater;
+        parts.kind = Comparison::Greater;
     else if (word == u"より下")
-        kind = Comparison::Less;
+        parts.kind = Comparison::Less;
     else if (word == u"以上")
-        kind = Comparison::AtLeast;
+        parts.kind = Comparison::AtLeast;
     else if (word == u"以下")
-        kind = Comparison::AtMost;
+        parts.kind = Comparison::AtMost;
     else if (word == u"のどれか")
-        anyMode = true;
+        parts.anyMode = true;
     else if (!word.isEmpty() && word != u"でない") {
-        reportError(e, msg::IfSyntax, IconWarning);
-        return;
+        parts.error = msg::IfSyntax;
+        return parts;
     }
 
     // Then- and else-parts: each begins after its word and one separator.
-    QString thenPart;
-    QString elsePart;
+    QString& thenPart = parts.thenPart;
+    QString& elsePart = parts.elsePart;
     const QString notWord = QStringLiteral("でないなら");
     if (word == u"でない") {
         const qsizetype afterNot = nara + 2 + 1;
@@ -178,15 +180,40 @@ void runIfStatement(Engine& e)
             thenPart = thenPart.left(std::max<qsizetype>(otherwise - 1, 0));
         }
     }
+    parts.hasParts = !trimBlanks(thenPart).isEmpty() || !trimBlanks(elsePart).isEmpty();
+    parts.negated = argument.contains(notWord);
+    return parts;
+}
+
+} // namespace
+
+void runIfStatement(Engine& e)
+{
+    auto& cache = e.caches->ifStatements;
+    auto found = cache.constFind(e.ObjectArg);
+    if (found == cache.cend()) {
+        Engine::Caches::makeRoom(cache);
+        found = cache.insert(e.ObjectArg, std::make_shared<const IfStatementParts>(parseIfStatement(e.ObjectArg)));
+    }
+    const std::shared_ptr<const IfStatementParts> parts = *found;   // held: the caches may be emptied
+    if (parts->error) {
+        reportError(e, parts->error, IconWarning);
+        return;
+    }
+    const QString& condition = parts->condition;
+    const Comparison kind = parts->kind;
+    const bool anyMode = parts->anyMode;
+    const QString& thenPart = parts->thenPart;
+    const QString& elsePart = parts->elsePart;
 
     const bool holds = evaluateConditionGroups(e, condition, kind, anyMode);
     e.LastCondition = holds;
-    if (!trimBlanks(thenPart).isEmpty() || !trimBlanks(elsePart).isEmpty()) {
+    if (parts->hasParts) {
         runComnd(e, holds ? thenPart : elsePart);
         return;
     }
 
-    if (argument.contains(notWord))
+    if (parts->negated)
         e.LastCondition = !e.LastCondition;
     const int s = e.counter() + 1;
     const int d = depthOf(e, s) == depthOf(e, s - 1) && s < int(e.ProgramLines.size())

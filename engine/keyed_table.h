@@ -64,6 +64,17 @@ public:
         auto it = index_.constFind(foldKey(key));
         return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
     }
+    // The same with a key already folded (a name analysed once and used often).
+    T* findFolded(const QString& folded)
+    {
+        auto it = index_.constFind(folded);
+        return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
+    }
+    const T* findFolded(const QString& folded) const
+    {
+        auto it = index_.constFind(folded);
+        return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
+    }
     bool contains(const QString& key) const { return index_.contains(foldKey(key)); }
 
     bool remove(const QString& key)

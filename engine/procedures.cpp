@@ -7,6 +7,7 @@
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
+#include "gui/gui_state.h"
 #include "platform/stack_guard.h"
 
 namespace orv {
@@ -69,8 +70,9 @@ std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, con
     return bound;
 }
 
-void runBody(Engine& e, const Procedure& procedure)
+void runBody(Engine& e, const Procedure& procedure, QObject* eventObject = nullptr)
 {
+    const ProcedureObjects objects(e, eventObject);
     const int savedLine = e.CurrentLine[1];
     const ErrorMode savedMode = e.error.Mode;
     const int count = int(e.ProgramLines.size());
@@ -155,9 +157,9 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
 
     // Arguments are read in the caller's scope before the callee's table exists.
     std::vector<Parameter> parameters = bindArguments(e, declared, args, statementCall);
-    std::shared_ptr<KeyedTable<QString>> locals;
+    std::shared_ptr<KeyedTable<Variable>> locals;
     if (!declared.isEmpty()) {
-        locals = std::make_shared<KeyedTable<QString>>();
+        locals = std::make_shared<KeyedTable<Variable>>();
         for (Parameter& p : parameters) {
             const QString existing = lookupVariable(e, p.argument);
             p.byReference = existing != kNotFound;
@@ -165,27 +167,27 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
         }
     }
 
-    const std::shared_ptr<KeyedTable<QString>> callerLocals = e.LocalVariables;
+    const std::shared_ptr<KeyedTable<Variable>> callerLocals = e.LocalVariables;
     e.LocalVariables = locals;
     e.Response.clear();
     ++e.procedureDepth;
     runBody(e, procedure);
     --e.procedureDepth;
-    const std::shared_ptr<KeyedTable<QString>> calleeLocals = e.LocalVariables;
+    const std::shared_ptr<KeyedTable<Variable>> calleeLocals = e.LocalVariables;
     e.LocalVariables = callerLocals;
 
     if (procedure.name.startsWith(u'!') && calleeLocals) {
         for (const Parameter& p : parameters) {
             if (!p.byReference)
                 continue;
-            if (const QString* value = calleeLocals->find(p.name))
+            if (const Variable* value = calleeLocals->find(p.name))
                 assignVariable(e, p.argument, *value);
         }
     }
     return true;
 }
 
-bool runProcedureByName(Engine& e, const QString& name)
+bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject)
 {
     const Procedure* found = e.ProcedureTable.find(name);
     if (!found)
@@ -196,7 +198,7 @@ bool runProcedureByName(Engine& e, const QString& name)
         return true;
     }
     ++e.procedureDepth;
-    runBody(e, procedure);
+    runBody(e, procedure, eventObject);
     --e.procedureDepth;
     return true;
 }

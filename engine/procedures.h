@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace orv {
 
 struct Engine;
@@ -18,8 +20,9 @@ bool hasProcedure(Engine& e, const QString& name);
 // statement call, the argument text for a function call. False when the
 // program has no procedure of that name.
 bool callProcedure(Engine& e, const QString& name, const QString& args, bool statementCall);
-// Runs an event procedure: no parameters, no local table of its own.
-bool runProcedureByName(Engine& e, const QString& name);
+// Runs an event procedure: no parameters, no local table of its own; the
+// event object is こ while it runs.
+bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject = nullptr);
 
 // Runs the if-statement whose text after "もし" is in ObjectArg.
 void runIfStatement(Engine& e);

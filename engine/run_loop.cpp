@@ -8,6 +8,7 @@
 #include "engine/security_gate.h"
 #include "platform/key_store.h"
 #include "engine/text_helpers.h"
+#include "gui/object_registry.h"
 #include "host/trusted_token.h"
 #include "platform/stack_guard.h"
 #include "platform/text_file.h"
@@ -34,9 +35,11 @@ void resetRunState(Engine& e)
     e.VerbCache.clear();
     e.GlobalVariables.clear();
     e.CurrentLine[0] = e.CurrentLine[1] = 0;
+    resetObjects(e);
     e.IncludeMap.clear();
     e.random.seed(QRandomGenerator::system()->generate());
     e.StopRequest = false;
+    e.StepsTaken = 0;
     e.RunStatus = Running;
 }
 
@@ -126,6 +129,7 @@ void loadProgramLines(Engine& e, const QString& text)
     // Files written on Linux end their lines with LF alone.
     program.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     e.ProgramLines = program.split(u'\n');
+    e.caches->lineSlots.clear();
     prescanComments(e.ProgramLines);
     scanBlocks(e);
     scanProcedures(e);
@@ -163,13 +167,54 @@ void stopAtBreakpoint(Engine& e, int index)
         e.RunStatus = Running;
 }
 
+bool stepLimitReached(Engine& e)
+{
+    if (e.StepLimit <= 0 || ++e.StepsTaken <= e.StepLimit)
+        return false;
+    e.StopRequest = true;
+    return true;
+}
+
+CompiledLine& compiledLineAt(Engine& e, int index)
+{
+    const QString& line = std::as_const(e.ProgramLines)[index];
+    // The line's compiled form by its index; a changed line has another
+    // address, since the slot keeps the old text alive.
+    auto& slots = e.caches->lineSlots;
+    if (size_t(index) >= slots.size())
+        slots.resize(std::max(size_t(e.ProgramLines.size()), size_t(index) + 1));
+    std::shared_ptr<CompiledLine>& slot = slots[size_t(index)];
+    if (!slot || slot->source.constData() != line.constData() || slot->source.size() != line.size()) {
+        slot = compileLine(e, line);
+        if (slot->source.constData() != line.constData()) {
+            // Another line with the same text: this one gets its own copy.
+            slot = std::make_shared<CompiledLine>(*slot);
+            slot->source = line;
+        }
+    }
+    return *slot;
+}
+
+bool isLoopEndLine(Engine& e, int index)
+{
+    CompiledLine& line = compiledLineAt(e, index);
+    if (line.loopEnd < 0)
+        line.loopEnd = line.source.contains(u"繰り返") && line.source.contains(u"終わり") ? 1 : 0;
+    return line.loopEnd == 1;
+}
+
 void runLine(Engine& e, int index)
 {
-    const QString line = e.ProgramLines[index];
+    if (stepLimitReached(e))
+        return;
+    const QString& line = std::as_const(e.ProgramLines)[index];
     if (line.isEmpty() || line.endsWith(u'：'))
         return;
     stopAtBreakpoint(e, index);
-    runComnd(e, line);
+    compiledLineAt(e, index);
+    // Held: the run may replace the slots and the lines.
+    const std::shared_ptr<CompiledLine> compiled = e.caches->lineSlots[size_t(index)];
+    runCompiledLine(e, *compiled);
 }
 
 int runLineInBlock(Engine& e, int index)

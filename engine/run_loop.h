@@ -24,6 +24,11 @@ void processMessages(Engine& e);
 // tell from every pass, so that a tight loop stays fast.
 void processMessagesInLoop(Engine& e);
 
+// The compiled form of a program line, made once per text.
+struct CompiledLine& compiledLineAt(Engine& e, int index);
+// True when the line ends a block loop: it holds "繰り返" and "終わり".
+bool isLoopEndLine(Engine& e, int index);
+
 // Runs one program line unless it is a label.
 void runLine(Engine& e, int index);
 // Runs a line of a block, loop or procedure body with the counter on it, and
@@ -39,6 +44,9 @@ void prescanComments(QStringList& lines);
 // True, after reporting it and stopping the run, when the program nests
 // procedures, values or programs so deep that the stack would run out.
 bool nestingTooDeep(Engine& e);
+// Counts a line or loop pass; true, with the run stopped, once the host's
+// step limit is spent.
+bool stepLimitReached(Engine& e);
 
 // A program run inside the current one, sharing its variables and objects.
 void runNested(Engine& e, const QString& text, const QString& fileName);

@@ -115,6 +115,19 @@ StatementKind classifyCommand(Engine& e, const QString& text)
 
 } // namespace
 
+// True when a split of this marked statement sets the register of the
+// particle: some piece between marks (not the last) is that particle.
+bool lastSplitSets(const QString& marked, QStringView particle)
+{
+    const QStringList pieces = marked.split(kParticleMark);
+    for (qsizetype i = 1; i + 1 < pieces.size(); i += 2)
+        if (pieces[i] == particle)
+            return true;
+    return false;
+}
+
+QStringList particleArgsUncached(Engine& e, const QStringList& wanted);
+
 QStringList splitParticles(Engine& e, const QStringList& particles)
 {
     for (const QString& particle : particles) {
@@ -125,6 +138,36 @@ QStringList splitParticles(Engine& e, const QStringList& particles)
 }
 
 QStringList particleArgs(Engine& e, const QStringList& wanted)
+{
+    // The outcome depends on the statement text and the particles alone: a
+    // handler that runs again on the same statement gets it from the cache.
+    const QString key = e.StatementText + QChar(1) + wanted.join(QChar(1));
+    auto& cache = e.caches->particleRequests;
+    if (auto found = cache.constFind(key); found != cache.cend()) {
+        const ParticleRequest& r = **found;
+        e.StatementText = r.statement;
+        if (r.setsObject)
+            e.ObjectArg = r.object;
+        if (r.setsTarget)
+            e.TargetArg = r.target;
+        e.VerbText = r.verb;
+        return r.results;
+    }
+    QStringList results = particleArgsUncached(e, wanted);
+    auto request = std::make_shared<ParticleRequest>();
+    request->statement = e.StatementText;
+    request->verb = e.VerbText;
+    request->results = results;
+    request->object = e.ObjectArg;
+    request->target = e.TargetArg;
+    request->setsObject = lastSplitSets(e.StatementText, u"を");
+    request->setsTarget = lastSplitSets(e.StatementText, u"へ") || lastSplitSets(e.StatementText, u"に");
+    Engine::Caches::makeRoom(cache);
+    cache.insert(key, request);
+    return results;
+}
+
+QStringList particleArgsUncached(Engine& e, const QStringList& wanted)
 {
     const QStringList pieces = splitParticles(e, wanted);
     QStringList results;

@@ -5,6 +5,7 @@
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -15,18 +16,25 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-QString* findEntry(Engine& e, const QString& name)
+Variable* findEntry(Engine& e, const QString& name)
 {
     if (e.LocalVariables && !e.LocalVariables->isEmpty()) {
-        if (QString* local = e.LocalVariables->find(name))
+        if (Variable* local = e.LocalVariables->find(name))
             return local;
     }
     return e.GlobalVariables.find(name);
 }
 
+bool isSeparator(QChar c)
+{
+    return c == u',' || c == u'、' || c == u'，';
+}
+
 // Indexes are 32-bit whole numbers. A list cannot grow past kMaxIndex fields
 // or rows: the step fails with a message instead of exhausting memory.
 constexpr long long kMaxIndex = 1 << 24;
+
+} // namespace
 
 std::optional<std::vector<long long>> evaluateIndexes(Engine& e, const QString& list)
 {
@@ -41,6 +49,8 @@ std::optional<std::vector<long long>> evaluateIndexes(Engine& e, const QString& 
     }
     return indexes;
 }
+
+namespace {
 
 QString normalisedSeparators(QString row)
 {
@@ -80,16 +90,96 @@ QString withField(const QString& row, long long f, const QString& value)
 
 } // namespace
 
+bool Variable::number(double& out) const
+{
+    if (numeric_ < 0) {
+        numeric_ = isNumeric(text_) ? 1 : 0;
+        number_ = numeric_ ? numericValue(text_) : 0.0;
+    }
+    out = number_;
+    return numeric_ == 1;
+}
+
+const ListSplit& Variable::split() const
+{
+    if (!split_) {
+        auto split = std::make_shared<ListSplit>();
+        const QString& t = text();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (isSeparator(c)) {
+                split->separators.append(i);
+                if (c != u',')
+                    split->onlyCommas = false;
+            } else if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') {
+                split->rowBreaks.append(i);
+            }
+        }
+        split_ = std::move(split);
+    }
+    return *split_;
+}
+
+void Variable::appendFields(qsizetype emptyFields, const QString& value)
+{
+    // Only this variable holds the split, so it grows along with the text.
+    std::shared_ptr<ListSplit> split =
+        split_.use_count() == 1 ? split_ : std::make_shared<ListSplit>(*split_);
+    QString& t = editText();
+    for (qsizetype i = 0; i < emptyFields; ++i) {
+        split->separators.append(t.size());
+        t.append(u',');
+    }
+    t.append(value);
+    split_ = std::move(split);
+}
+
 QString lookupVariable(const Engine& e, const QString& name)
 {
     if (name.isEmpty())
         return kNotFound;
+    const Variable* found = findVariable(e, name);
+    return found ? found->text() : kNotFound;
+}
+
+const Variable* findVariable(const Engine& e, const QString& name)
+{
+    return name.isEmpty() ? nullptr : findVariableFolded(e, foldKey(name));
+}
+
+const Variable* findVariableFolded(const Engine& e, const QString& folded)
+{
     if (e.LocalVariables && !e.LocalVariables->isEmpty()) {
-        if (const QString* local = e.LocalVariables->find(name))
-            return *local;
+        if (const Variable* local = e.LocalVariables->findFolded(folded))
+            return local;
     }
-    const QString* global = e.GlobalVariables.find(name);
-    return global ? *global : kNotFound;
+    return e.GlobalVariables.findFolded(folded);
+}
+
+Variable* variableForWrite(Engine& e, const QString& name)
+{
+    return findEntry(e, name);
+}
+
+Variable* variableForWriteFolded(Engine& e, const QString& folded)
+{
+    if (e.LocalVariables && !e.LocalVariables->isEmpty()) {
+        if (Variable* local = e.LocalVariables->findFolded(folded))
+            return local;
+    }
+    return e.GlobalVariables.findFolded(folded);
+}
+
+void assignNumber(Engine& e, const QString& name, double value)
+{
+    if (!Variable::fitsWholeNumber(value) || name.contains(u'（') || name.contains(u'(')) {
+        assignVariable(e, name, formatNumber(value));
+        return;
+    }
+    if (Variable* entry = findEntry(e, name))
+        *entry = Variable::ofWholeNumber(value);
+    else if (!name.isEmpty())
+        e.GlobalVariables.add(name, Variable::ofWholeNumber(value));
 }
 
 QString readElement(Engine& e, const QString& value, const QString& indexList)
@@ -97,30 +187,58 @@ QString readElement(Engine& e, const QString& value, const QString& indexList)
     const auto evaluated = evaluateIndexes(e, indexList);
     if (!evaluated)
         return {};
-    const std::vector<long long>& indexes = *evaluated;
+    return readElementAt(e, Variable(value), *evaluated);
+}
+
+QString readElementAt(Engine& e, const Variable& variable, const std::vector<long long>& indexes)
+{
     if (indexes.empty())
-        return value;
-    QString row = value;
+        return variable.text();
+    const QString& value = variable.text();
+    const ListSplit& split = variable.split();
+    // The row as a range of the value: the whole value, or one of its lines.
+    qsizetype rowBegin = 0;
+    qsizetype rowEnd = value.size();
     if (indexes.size() >= 2) {
         const long long r = indexes[0];
-        const QStringList rows = value.split(kLineBreak);
         if (r < 0) {
             reportError(e, msg::NegativeIndex, IconWarning);
             return {};
         }
-        if (r > rows.size())
+        if (r > split.rowBreaks.size() + 1)
             return {};
-        if (r > 0)
-            row = rows[qsizetype(r - 1)];
+        if (r > 0) {
+            rowBegin = r == 1 ? 0 : split.rowBreaks[qsizetype(r - 2)] + 2;
+            rowEnd = r - 1 < split.rowBreaks.size() ? split.rowBreaks[qsizetype(r - 1)] : value.size();
+        }
     }
     const long long f = indexes.size() >= 2 ? indexes[1] : indexes[0];
     if (f == 0)
-        return row;
+        return value.mid(rowBegin, rowEnd - rowBegin);
     if (f < 0) {
         reportError(e, msg::NegativeIndex, IconWarning);
         return {};
     }
-    const QString field = fieldOf(normalisedSeparators(row), f);
+    // The separators of the row: the first one at or after its beginning.
+    const auto first = std::lower_bound(split.separators.cbegin(), split.separators.cend(), rowBegin);
+    const qsizetype firstIndex = first - split.separators.cbegin();
+    auto separatorAt = [&](long long k) -> qsizetype {   // k-th separator of the row, from 0
+        const qsizetype at = firstIndex + qsizetype(k);
+        if (at >= split.separators.size() || split.separators[at] >= rowEnd)
+            return -1;
+        return split.separators[at];
+    };
+    qsizetype start = rowBegin;
+    if (f > 1) {
+        const qsizetype before = separatorAt(f - 2);
+        if (before < 0)
+            return {};
+        start = before + 1;
+    }
+    const qsizetype after = separatorAt(f - 1);
+    // No separator lies inside a field, so the field is the same in the
+    // normalised row and in the value as stored.
+    const QString field = value.mid(start, (after < 0 ? rowEnd : after) - start);
     return isNumeric(field) ? field : unescapeElement(field);
 }
 
@@ -130,7 +248,7 @@ void assignVariable(Engine& e, const QString& target, const QString& value)
     if (open < 0)
         open = target.indexOf(u'(');
     if (open < 0) {
-        if (QString* entry = findEntry(e, target))
+        if (Variable* entry = findEntry(e, target))
             *entry = value;
         else if (!target.isEmpty())
             e.GlobalVariables.add(target, value);
@@ -155,8 +273,18 @@ void assignVariable(Engine& e, const QString& target, const QString& value)
             return;
         }
     }
-    const QString* existing = findEntry(e, name);
-    const QString old = existing ? *existing : QString();
+    Variable* existing = findEntry(e, name);
+    if (existing && indexes.size() == 1 && indexes[0] > 0) {
+        // A field past the end of a list: appended in place, so that a list
+        // built element by element costs no more than its length.
+        const ListSplit& split = existing->split();
+        const long long fields = split.separators.size() + 1;
+        if (split.onlyCommas && indexes[0] > fields) {
+            existing->appendFields(qsizetype(indexes[0] - fields), escapeElement(value));
+            return;
+        }
+    }
+    const QString old = existing ? existing->text() : QString();
 
     QString result;
     if (indexes.size() >= 2) {
@@ -196,7 +324,7 @@ void assignVariable(Engine& e, const QString& target, const QString& value)
         result = normalisedSeparators(old);
     }
 
-    if (QString* entry = findEntry(e, name))
+    if (Variable* entry = findEntry(e, name))
         *entry = result;
     else if (!name.isEmpty())
         e.GlobalVariables.add(name, result);

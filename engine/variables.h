@@ -2,7 +2,11 @@
 // syntax that reads and rewrites one field or row of a value.
 #pragma once
 
+#include "engine/variable_value.h"
+
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -10,9 +14,22 @@ struct Engine;
 
 // The value of a variable, or the not-found marker.
 QString lookupVariable(const Engine& e, const QString& name);
+// The variable itself (locals first), or nullptr; the name as written or as
+// foldKey folds it.
+const Variable* findVariable(const Engine& e, const QString& name);
+const Variable* findVariableFolded(const Engine& e, const QString& folded);
 // Stores a value under a name, or into an element: name（f） or name（r,f）.
 void assignVariable(Engine& e, const QString& target, const QString& value);
+// The same as assigning formatNumber(value) to a plain name (no element).
+void assignNumber(Engine& e, const QString& name, double value);
+// The entry a plain name would be stored in, when it exists.
+Variable* variableForWrite(Engine& e, const QString& name);
+Variable* variableForWriteFolded(Engine& e, const QString& folded);
 // The element of an existing variable's value that an index list selects.
 QString readElement(Engine& e, const QString& value, const QString& indexList);
+// The same with the indexes already evaluated.
+QString readElementAt(Engine& e, const Variable& value, const std::vector<long long>& indexes);
+// An index list's whole numbers; nothing (after the message) when one is out of range.
+std::optional<std::vector<long long>> evaluateIndexes(Engine& e, const QString& list);
 
 } // namespace orv

@@ -1,13 +1,91 @@
 #include "gui/property_access.h"
 
 #include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/text_helpers.h"
+#include "gui/gui_state.h"
+#include "gui/object_properties.h"
+#include "gui/object_registry.h"
+#include "gui/object_resolution.h"
+#include "gui/orv_window.h"
 
 namespace orv {
 
-// The program has no objects until windows and their objects exist, so every
-// name is answered as "not an object property".
-QString propertyAccess(Engine&, const QString&, const QString&, PropertyMode)
+namespace {
+
+// Owners served by subsystems of their own (media, menus, the tray icon);
+// until those exist, a read answers empty and a write says plainly that it
+// cannot be done yet.
+bool ownedElsewhere(const QString& owner)
 {
+    static const QString owners[] = {
+        QStringLiteral("メディア"), QStringLiteral("ＭＩＤＩ"), QStringLiteral("MIDI"),
+        QStringLiteral("ＣＤ"),     QStringLiteral("CD"),      QStringLiteral("ＭＰ３"),
+        QStringLiteral("MP3"),      QStringLiteral("ビデオ"),  QStringLiteral("動画"),
+        QStringLiteral("メニュー"), QStringLiteral("タスクトレイ"),
+    };
+    for (const QString& o : owners)
+        if (owner == o)
+            return true;
+    return false;
+}
+
+// 呼び出し元の…: the host that runs the engine answers.
+QString callerProperty(Engine& e, const QString& property, const QString& value, PropertyMode mode)
+{
+    if (mode != PropertyMode::Set)
+        return e.hostQuery ? e.hostQuery(property) : QString();
+    if (e.hostAssign)
+        e.hostAssign(property, value);
+    return {};
+}
+
+} // namespace
+
+QString propertyAccess(Engine& e, const QString& reference, const QString& value, PropertyMode mode)
+{
+    const int of = findNextOutside(reference, u"の", 0);
+    if (of <= 0)
+        return kNotFound;
+    const QString owner = reference.left(of - 1);
+    QString property = trimBlanks(QStringView(reference).mid(of));
+    const bool quiet = mode == PropertyMode::GetQuietly;
+
+    if (owner == u"呼び出し元")
+        return callerProperty(e, property, value, mode);
+    if (ownedElsewhere(owner)) {
+        if (mode == PropertyMode::Set)
+            reportError(e, msg::NotAvailableYet, IconInformation, owner + u'の' + property);
+        return {};
+    }
+
+    QObject* object = resolveObject(e, owner, quiet);
+    if (!object)
+        return kNotFound;
+    QString ownerText = owner;
+    // ウィンドウ2のボタン1の内容: a window's own control by its qualified name.
+    if (qobject_cast<OrvWindow*>(object)) {
+        const int second = findNextOutside(reference, u"の", of);
+        if (second > 0) {
+            const QString qualified = reference.left(second - 1);
+            if (QObject* control = registeredObject(guiState(e), qualified)) {
+                object = control;
+                ownerText = qualified;
+                property = trimBlanks(QStringView(reference).mid(second));
+            }
+        }
+    }
+
+    if (mode == PropertyMode::Set) {
+        if (!propertyWrite(e, object, property, value))
+            reportError(e, msg::NoSuchProperty, IconInformation, objectScriptName(e, object) + u'の' + property);
+        return {};
+    }
+    if (const std::optional<QString> read = propertyRead(e, object, property, quiet))
+        return *read;
+    // Reads complain only where the program's window can be seen.
+    if (const OrvWindow* window = guiState(e).CurrentWindow; window && window->isVisible())
+        reportError(e, msg::NoSuchProperty, IconInformation, ownerText + u'の' + property);
     return kNotFound;
 }
 

@@ -1,6 +1,7 @@
 #include "host/console_front_end.h"
 
 #include "dialogs/box_style.h"
+#include "gui/event_routing.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -61,9 +62,11 @@ std::optional<QString> ConsoleFrontEnd::inputBox(const QString& prompt, const QS
     return readLine();
 }
 
+// Off screen nobody clicks or types: only the program's own timers can
+// still bring an event, so a wait without one would never end.
 bool ConsoleFrontEnd::canReceiveEvents() const
 {
-    return QCoreApplication::instance() != nullptr;
+    return QCoreApplication::instance() != nullptr && timerEventsPending();
 }
 
 void ConsoleFrontEnd::processEvents()

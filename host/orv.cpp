@@ -8,6 +8,7 @@
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/colours.h"
 #include "host/trusted_token.h"
 
 namespace orv {
@@ -68,6 +69,7 @@ Orv::Orv(UserInterface* ui) : engine_(sharedEngine())
     };
     e.hostNotify = [this](const QString& kind, const QString& text) { xCallBack(2, kind, text); };
     e.hostQuery = [this](const QString& kind) { return xCallBack(0, kind, QString()); };
+    e.hostAssign = [this](const QString& property, const QString& value) { xCallBack(1, property, value); };
 }
 
 Orv::~Orv()
@@ -78,6 +80,7 @@ Orv::~Orv()
     e.hostCommand = nullptr;
     e.hostNotify = nullptr;
     e.hostQuery = nullptr;
+    e.hostAssign = nullptr;
 }
 
 void Orv::DoPause()
@@ -121,7 +124,7 @@ QString Orv::GetForEditor(int flag) const
     QString text;
     if (flag == 1) {
         for (const auto& [name, value] : e.GlobalVariables.entries())
-            text += u'◆' + name + QStringLiteral("\r\n") + value + QStringLiteral("\r\n");
+            text += u'◆' + name + QStringLiteral("\r\n") + value.text() + QStringLiteral("\r\n");
     } else if (flag == 3) {
         if (e.LocalVariables)
             for (const auto& [name, value] : e.LocalVariables->entries())
@@ -237,7 +240,9 @@ QVariant Orv::GetSetInfo(const QString& kind, const QString& content)
         e.DetailedErrors = isTrue(content);
         return {};
     }
-    // "オブジェクト", "オブジェクトの設定", "色" and "起動中" need the window
+    if (kind == u"色")
+        return qint32(colourValue(e, content));
+    // "オブジェクト", "オブジェクトの設定" and "起動中" need the window
     // subsystem and the system words; until then they answer nothing.
     return {};
 }

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/run_loop.h"
+#include "gui/gui_state.h"
 #include "gui/orv_window.h"
 #include "host/command_line.h"
 #include "host/console_front_end.h"
@@ -198,7 +199,6 @@ int startUp(int argc, char** argv)
     }
 
     std::unique_ptr<QApplication> app;
-    std::unique_ptr<OrvWindow> window;
     std::unique_ptr<UserInterface> ui;
     if (request.console) {
         // Windows the program makes exist off screen; nothing of Qt is started
@@ -212,11 +212,16 @@ int startUp(int argc, char** argv)
             return ExitCannotStart;
         }
         app = std::make_unique<QApplication>(argc, argv);
-        window = std::make_unique<OrvWindow>();
-        ui = std::make_unique<GuiFrontEnd>(window.get());
     }
 
+    // The engine's main window owns the message boxes; it shows itself only
+    // once the program puts something on it.
     Engine engine;
+    OrvWindow* window = nullptr;
+    if (!request.console) {
+        window = guiState(engine).MainWindow;
+        ui = std::make_unique<GuiFrontEnd>(window);
+    }
     engine.ui = ui.get();
     engine.startMode = StartMode::ScriptFile;
 
@@ -225,7 +230,7 @@ int startUp(int argc, char** argv)
 
     QString path = request.path;
     if (request.action == StartRequest::ChooseFile) {
-        path = chooseProgramFile(window.get());
+        path = chooseProgramFile(window);
         if (path.isEmpty())
             return ExitNormal;
     }

@@ -11,6 +11,11 @@ namespace orv::codepage {
 enum class Encoding { Cp932, EucJp, Iso2022Jp, Utf8 };
 
 // Bytes that cannot be converted become U+FFFD (decode) or "?" (encode).
+// EUC-JP and ISO-2022-JP write code page 932's NEC and IBM extension
+// characters (①, Ⅰ …) the way Windows does; ISO-2022-JP writes half-width
+// katakana in the JIS X 0201 katakana set (ESC ( I). Decoding those two turns
+// a line end of LF alone into CR LF, and also reads the other sets that
+// iconv's ISO-2022-JP-2/-3 and EUC-JP write.
 QString decode(const QByteArray& bytes, Encoding from = Encoding::Cp932);
 QByteArray encode(const QString& text, Encoding to = Encoding::Cp932);
 

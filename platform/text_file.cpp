@@ -4,6 +4,7 @@
 #include "platform/code_page.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace orv {
 
@@ -11,6 +12,9 @@ std::optional<QByteArray> readFileBytes(const QString& path)
 {
     const QString local = toLocalPath(path);
     if (local.isEmpty()) // QFile would warn about a missing name
+        return std::nullopt;
+    // Devices and pipes ("/dev/zero", "/dev/stdin") never end or never answer.
+    if (!QFileInfo(local).isFile())
         return std::nullopt;
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly))

@@ -438,7 +438,7 @@ QString weekdayName(int weekday, bool full)
     static const char16_t kNames[] = u"日月火水木金土";
     if (weekday < 1 || weekday > 7)
         return {};
-    const QString name(QChar(kNames[weekday - 1]));
+    const QString name{QChar(kNames[weekday - 1])};
     return full ? name + QStringLiteral("曜日") : name;
 }
 

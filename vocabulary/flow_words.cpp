@@ -68,7 +68,7 @@ PassEnd runPass(Engine& e, int first, int& end)
     int n = first;
     while (n < count) {
         e.counter() = n;
-        if (isLoopEnd(e.ProgramLines[n])) {
+        if (isLoopEndLine(e, n)) {
             end = n;
             return PassEnd::LoopEnd;
         }
@@ -129,17 +129,29 @@ void repeat(Engine& e)
         } else if (const QString own = lookupVariable(e, counterName); own != kNotFound) {
             start = toNumberRaw(own);
         }
-        assignVariable(e, counterName, formatNumber(start));
+        assignNumber(e, counterName, start);
     }
 
+    // An element as counter ("A（1）") goes the general way.
+    const bool plainCounter = !counterName.contains(u'（') && !counterName.contains(u'(');
+    const QString counterKey = foldKey(counterName);
     // After a pass: events in the endless manner, then the counter and its end test.
     auto afterPass = [&]() -> bool {
+        if (stepLimitReached(e))
+            return false;
         if (!counted)
             processMessagesInLoop(e);
         if (counterName.isEmpty())
             return true;
+        // A counter the loop wrote itself is read and written without its text.
+        Variable* counter = plainCounter ? variableForWriteFolded(e, counterKey) : nullptr;
+        if (counter && counter->isWholeNumber() && Variable::fitsWholeNumber(counter->wholeNumber() + 1)) {
+            const double v = counter->wholeNumber();
+            *counter = Variable::ofWholeNumber(v + 1);
+            return !(hasEnd && v == double(endValue));
+        }
         const double v = toNumberRaw(lookupVariable(e, counterName));
-        assignVariable(e, counterName, formatNumber(v + 1));
+        assignNumber(e, counterName, v + 1);
         return !(hasEnd && v == double(endValue));
     };
 

@@ -102,7 +102,7 @@ void declareLocals(Engine& e)
         return;
     }
     if (!e.LocalVariables)
-        e.LocalVariables = std::make_shared<KeyedTable<QString>>();
+        e.LocalVariables = std::make_shared<KeyedTable<Variable>>();
     for (const QString& name : splitListPieces(e.ObjectArg))
         e.LocalVariables->set(name, QString());
 }

@@ -30,7 +30,9 @@ void buildWordTables(Engine& e)
     // are then registered by their place in the language's order.
     const WordFamily families[] = {programWords(), variableWords(), errorWords(), messageWords(),
                                    flowWords(),    textWords(),     numberWords(), listWords(),
-                                   hostWords()};
+                                   hostWords(),    fileWords(),     folderWords(), conversionWords(),
+                                   turtleWords(),  objectWords(),   eventWords(),
+                                   propertyWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

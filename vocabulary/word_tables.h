@@ -25,6 +25,13 @@ WordFamily textWords();        // text functions and the pattern commands
 WordFamily numberWords();      // numbers, dates and times
 WordFamily listWords();        // lists and text tables
 WordFamily hostWords();        // 報告, コマンドライン, 起動時設定
+WordFamily turtleWords();      // the turtle, drawing words and colour functions
+WordFamily fileWords();        // 保存, 開け, コピー, 削除 … files and their attributes
+WordFamily folderWords();      // listings, path cutting, special folders
+WordFamily conversionWords();  // 符号化, 復元, バイナリ配列, ＵＲＬ形式, 簡易符号化, 辞書, 辞書保存
+WordFamily objectWords();      // 作る, 消す, 閉じる, 閉じない, 最前面, 焦点, 手前, について …
+WordFamily eventWords();       // 押したボタン, 押したキー, マウスの横/縦, ドロップされたファイル
+WordFamily propertyWords();    // 変え, タイトル, マウスカーソル
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv

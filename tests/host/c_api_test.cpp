@@ -105,6 +105,12 @@ TEST_F(CApi, GetSetInfoKinds)
     answer = orv_get_set_info(host.engine, "ない種類", "x");
     EXPECT_STREQ(answer, "");
     orv_free(answer);
+    answer = orv_get_set_info(host.engine, "色", "赤");   // red in the low byte
+    EXPECT_STREQ(answer, "255");
+    orv_free(answer);
+    answer = orv_get_set_info(host.engine, "色", "&h0000FF");
+    EXPECT_STREQ(answer, "16711680");
+    orv_free(answer);
     answer = orv_get_set_info(host.engine, "分割", "ボタン1の「aのb」の文字");
     EXPECT_STREQ(answer, "ボタン1\t「aのb」\t文字");
     orv_free(answer);

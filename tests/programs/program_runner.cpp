@@ -4,9 +4,12 @@
 //   ’ expect error: TEXT    a line of standard error
 //   ’ stdin: TEXT           a line given on standard input
 //   ’ status: N             the exit status (0 when not given)
+//   ’ env: NAME=VALUE       an environment variable; $ORVRUN_HOME in VALUE is
+//                           the program's temporary folder
 // A program in another encoding keeps its expected output in NAME.out.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,7 +18,7 @@
 namespace {
 
 struct Expectations {
-    QStringList out, err, in;
+    QStringList out, err, in, env;
     int status = 0;
     bool outFromFile = false;
 };
@@ -27,7 +30,7 @@ Expectations readExpectations(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return x;
     const QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression marker(QStringLiteral("’ (expect|expect error|stdin|status): ?(.*)$"));
+    static const QRegularExpression marker(QStringLiteral("’ (expect|expect error|stdin|status|env): ?(.*)$"));
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -42,6 +45,8 @@ Expectations readExpectations(const QString& path)
             x.err.append(value);
         else if (kind == u"stdin")
             x.in.append(value);
+        else if (kind == u"env")
+            x.env.append(value);
         else
             x.status = value.toInt();
     }
@@ -60,6 +65,19 @@ QString asLines(const QStringList& lines)
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
 }
 
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + u'/' + entry.fileName();
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
 class Program : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Program, WritesWhatItExpects)
@@ -71,10 +89,32 @@ TEST_P(Program, WritesWhatItExpects)
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ORVRUN_HOME"), home.path());
+    // The trash and the other XDG data live there too, never in the user's.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    // A private runtime folder, or Qt warns about its absence on standard error.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& setting : expected.env) {
+        const qsizetype eq = setting.indexOf(u'=');
+        ASSERT_GT(eq, 0) << "env: NAME=VALUE";
+        env.insert(setting.left(eq), setting.mid(eq + 1).replace(QStringLiteral("$ORVRUN_HOME"), home.path()));
+    }
+    // The program runs from a copy beside a copy of the fixtures: a run works
+    // in its program's folder, and what it writes there must not land in the
+    // source tree.
+    QTemporaryDir programFolder;
+    ASSERT_TRUE(programFolder.isValid());
+    const QString folder = programFolder.path();
+    const QString copy = folder + u'/' + QFileInfo(path).fileName();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    copyFolder(QStringLiteral(PROGRAMS_DIR "/data"), folder + QStringLiteral("/data"));
+
     QProcess process;
     process.setProcessEnvironment(env);
-    process.setWorkingDirectory(home.path());
-    process.start(QStringLiteral(ORVRUN_PATH), {QStringLiteral("--console"), path});
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(ORVRUN_PATH), {QStringLiteral("--console"), copy});
     ASSERT_TRUE(process.waitForStarted());
     process.write(asLines(expected.in).toUtf8());
     process.closeWriteChannel();

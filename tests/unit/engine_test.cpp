@@ -171,3 +171,22 @@ TEST_F(EngineRun, AnErrorInsideTheErrorHandlerIsShownWithOkOnly)
     EXPECT_EQ(ui.errors[0].style, IconInformation);
     EXPECT_EQ(e.error.Mode, ErrorMode::CallHandler);
 }
+
+TEST_F(EngineRun, StepLimitStopsEndlessRunsWithoutAReport)
+{
+    const char* programs[] = {
+        "A：\n「x」を表示\nAへ飛べ",
+        "永遠に繰り返す\n繰り返し終わり",          // passes without a line
+        "100000000000回繰り返す\n繰り返し終わり",
+        "「」を永遠に繰り返す",
+    };
+    e.StepLimit = 1000;
+    for (const char* program : programs) {
+        ui.messages.clear();
+        runText(program);
+        EXPECT_TRUE(e.StopRequest) << program;
+        EXPECT_LE(ui.messages.size(), 1000u) << program;
+        EXPECT_TRUE(ui.errors.empty()) << program;
+        EXPECT_EQ(getStatus(e), Idle) << program;
+    }
+}

@@ -1,0 +1,78 @@
+// The value of a variable. Every value is text, but a number the program
+// computed is kept as a number until something reads its text, and the cut-up
+// form of a list is kept until the text changes: loops that count, add and
+// read elements do not write and re-read the same text at every pass.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace orv {
+
+// Where the separators of a value lie: "," "、" "，" (the fields of the whole
+// value) and CR LF (its rows). Built on the first element access.
+struct ListSplit {
+    QList<qsizetype> separators;   // positions of every field separator
+    QList<qsizetype> rowBreaks;    // positions of every CR of a CR LF
+    bool onlyCommas = true;        // no "、" or "，": the text is stored normalised
+};
+
+class Variable {
+public:
+    Variable() = default;
+    Variable(QString text) : text_(std::move(text)) {}   // NOLINT: values are texts
+
+    // A whole number below 10^15, whose text is written only when it is read.
+    static Variable ofWholeNumber(double value)
+    {
+        Variable v;
+        v.hasText_ = false;
+        v.numeric_ = 1;
+        v.number_ = value == 0 ? 0.0 : value;   // no "-0"
+        v.canonical_ = true;
+        return v;
+    }
+    static bool fitsWholeNumber(double value) { return value > -1e15 && value < 1e15 && value == double(qint64(value)); }
+
+    const QString& text() const
+    {
+        if (!hasText_) {
+            text_ = QString::number(qint64(number_));
+            hasText_ = true;
+        }
+        return text_;
+    }
+    operator const QString&() const { return text(); }   // NOLINT
+
+    // The value as a number when its text is one (the evaluator's test).
+    bool number(double& out) const;
+    // True when the value is a whole number whose text is its plain digits,
+    // so that every way of reading the text gives that number.
+    bool isWholeNumber() const { return canonical_; }
+    double wholeNumber() const { return number_; }
+
+    // The separators of the value, found once per text.
+    const ListSplit& split() const;
+    // For appending in place: the text, with every cache dropped.
+    QString& editText()
+    {
+        text();
+        numeric_ = -1;
+        canonical_ = false;
+        split_.reset();
+        return text_;
+    }
+    // Appends fields to a list whose split is known, keeping the split.
+    void appendFields(qsizetype emptyFields, const QString& value);
+
+private:
+    mutable QString text_;
+    mutable bool hasText_ = true;
+    bool canonical_ = false;
+    mutable signed char numeric_ = -1;   // -1 not known yet, 0 not a number, 1 a number
+    mutable double number_ = 0;
+    mutable std::shared_ptr<ListSplit> split_;
+};
+
+} // namespace orv

@@ -1,0 +1,58 @@
+// What every fuzzing target shares: a sandbox folder that stands in for the
+// user's data root, working folder and temporary folder, the security setting
+// at "deny", and a front end that answers every box by itself.
+#pragma once
+
+#include "engine/engine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+
+namespace orv::fuzz {
+
+// Made once per process, before any engine: the data root (ORVRUN_HOME, HOME,
+// the XDG folders) and TMPDIR point into it, and the security setting denies.
+struct Sandbox {
+    QString root;   // absolute, without a final "/"
+    QString home;   // the data root
+    QString work;   // the working folder programs run in
+    QString temp;   // the temporary folder
+};
+const Sandbox& sandbox();
+
+// Stops the fuzzer with a report naming the broken promise.
+[[noreturn]] void fail(const char* what, const QString& detail = {});
+
+// Files under `folder`, recursively, as absolute paths.
+QStringList filesUnder(const QString& folder);
+// Removes everything under `folder`, keeping the folder.
+void emptyFolder(const QString& folder);
+
+// Boxes are answered from a small script taken from the input; input boxes
+// answer a fixed text or are cancelled. Nothing waits: no event can arrive, and
+// after a few event passes (a program waiting for time) the run is stopped.
+class FuzzUi : public UserInterface {
+public:
+    explicit FuzzUi(std::uint32_t answers = 0) : answers_(answers) {}
+    Engine* engine = nullptr;
+
+    int messageBox(const QString& text, int style, const QString& title) override;
+    int errorBox(const QString& text, int style, const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& initial) override;
+    void processEvents() override;
+    bool canReceiveEvents() const override { return false; }
+
+private:
+    int next();
+    std::uint32_t answers_;
+    int eventPasses_ = 0;
+};
+
+// Lines and loop passes one fuzzed run may take.
+constexpr qint64 kStepLimit = 20000;
+
+} // namespace orv::fuzz

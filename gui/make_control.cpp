@@ -1,0 +1,350 @@
+#include "gui/make_control.h"
+
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/text_helpers.h"
+#include "graphics/turtle_icon.h"
+#include "graphics/turtle_state.h"
+#include "gui/event_routing.h"
+#include "gui/gui_state.h"
+#include "gui/make_window.h"
+#include "gui/object_registry.h"
+#include "gui/orv_window.h"
+#include "gui/picture_box.h"
+#include "gui/shape_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace orv {
+
+namespace {
+
+// What a kind word makes: an element of an array, or a kind added at run time
+// (counter is its KindCounters index), which is not available yet.
+struct KindRow {
+    const char16_t* word;
+    ControlArray array;
+    int counter;
+};
+
+// The creation words in the order they are tried; the first that begins the
+// text decides.
+constexpr KindRow kKinds[] = {
+    {u"ボタン", ControlArray::Command1, 0},
+    {u"テキスト", ControlArray::Text1, 0},
+    {u"文章テキスト", ControlArray::Text2, 0},
+    {u"ピクチャー", ControlArray::Picture1, 0},
+    {u"イメージ", ControlArray::Image1, 0},
+    {u"ラベル", ControlArray::Label1, 0},
+    {u"選択リスト", ControlArray::Combo1, 0},
+    {u"入力選択リスト", ControlArray::Combo2, 0},
+    {u"縦スクロールバー", ControlArray::VScroll1, 0},
+    {u"横スクロールバー", ControlArray::HScroll1, 0},
+    {u"チェック", ControlArray::Check1, 0},
+    {u"オプション", ControlArray::Option1, 0},
+    {u"リストビュー", ControlArray::RunTime, 1},
+    {u"リスト", ControlArray::List1, 0},
+    {u"フレーム", ControlArray::Frame1, 0},
+    {u"形", ControlArray::Shape1, 0},
+    {u"線", ControlArray::Line1, 0},
+    {u"拡張オブジェクト", ControlArray::RunTime, 0},
+    {u"ツールバー", ControlArray::RunTime, 3},
+    {u"プロセスバー", ControlArray::RunTime, 4},
+    {u"プログレスバー", ControlArray::RunTime, 4},
+    {u"ツリービュー", ControlArray::RunTime, 2},
+    {u"ステータスバー", ControlArray::RunTime, 7},
+    {u"タブ", ControlArray::RunTime, 6},
+    {u"スライダ", ControlArray::RunTime, 5},
+    {u"拡張テキスト", ControlArray::RunTime, 12},
+    {u"ブラウザ", ControlArray::RunTime, 8},
+    {u"表", ControlArray::RunTime, 11},
+    {u"カメ", ControlArray::MainIcon, 0},
+    {u"タイマー", ControlArray::Timer1, 0},
+};
+
+const KindRow* kindOf(const QString& text)
+{
+    for (const KindRow& row : kKinds)
+        if (text.startsWith(QStringView(row.word)))
+            return &row;
+    return nullptr;
+}
+
+// Labels, images, lines, shapes and timers are windowless: they have no handle
+// and so no entry in the handle table.
+bool hasWindowHandle(ControlArray array)
+{
+    switch (array) {
+    case ControlArray::Label1:
+    case ControlArray::Image1:
+    case ControlArray::Image2:
+    case ControlArray::Line1:
+    case ControlArray::Shape1:
+    case ControlArray::Timer1:
+    case ControlArray::Timer2:
+    case ControlArray::MainIcon: return false;
+    default: return true;
+    }
+}
+
+QWidget* newWidget(ControlArray array, OrvWindow* window)
+{
+    switch (array) {
+    case ControlArray::Command1: {
+        auto* button = new QPushButton(QStringLiteral("ボタン"), window);
+        button->resize(81, 25);
+        return button;
+    }
+    case ControlArray::Text1: {
+        auto* text = new QLineEdit(window);
+        text->resize(121, 24);
+        return text;
+    }
+    case ControlArray::Text2: {
+        auto* text = new QPlainTextEdit(window);
+        text->setLineWrapMode(QPlainTextEdit::NoWrap);
+        text->resize(201, 101);
+        return text;
+    }
+    case ControlArray::Picture1: {
+        auto* picture = new PictureBox(window);
+        picture->resize(101, 101);
+        return picture;
+    }
+    case ControlArray::Image1: {
+        auto* image = new QLabel(window);
+        image->resize(32, 32);
+        return image;
+    }
+    case ControlArray::Label1: {
+        auto* label = new QLabel(QStringLiteral("ラベル"), window);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->adjustSize();
+        return label;
+    }
+    case ControlArray::Combo1:
+    case ControlArray::Combo2: {
+        auto* combo = new QComboBox(window);
+        combo->setEditable(array == ControlArray::Combo2);
+        combo->resize(121, 24);
+        return combo;
+    }
+    case ControlArray::VScroll1:
+    case ControlArray::HScroll1: {
+        const bool vertical = array == ControlArray::VScroll1;
+        auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, window);
+        bar->setRange(0, 100);
+        bar->setPageStep(10);
+        bar->resize(vertical ? QSize(17, 101) : QSize(101, 17));
+        return bar;
+    }
+    case ControlArray::Check1: {
+        auto* check = new QCheckBox(QStringLiteral("チェック"), window);
+        check->resize(101, 22);
+        return check;
+    }
+    case ControlArray::Option1: {
+        auto* option = new QRadioButton(QStringLiteral("オプション"), window);
+        option->resize(101, 22);
+        return option;
+    }
+    case ControlArray::List1: {
+        auto* list = new QListWidget(window);
+        list->resize(121, 101);
+        return list;
+    }
+    case ControlArray::Frame1: {
+        auto* frame = new QGroupBox(QStringLiteral("フレーム"), window);
+        frame->resize(151, 101);
+        return frame;
+    }
+    case ControlArray::Shape1: {
+        auto* shape = new ShapeWidget(ShapeWidget::Kind::Shape, window);
+        shape->resize(65, 65);
+        return shape;
+    }
+    case ControlArray::Line1: return new ShapeWidget(ShapeWidget::Kind::Line, window);
+    default: return nullptr;
+    }
+}
+
+// A new element takes the template's size and font, as loading an element
+// of a control array copies element 0.
+void copyTemplate(QWidget* widget, QObject* templateElement)
+{
+    auto* model = qobject_cast<QWidget*>(templateElement);
+    if (!model || qobject_cast<ShapeWidget*>(widget))
+        return;
+    widget->resize(model->size());
+    widget->setFont(model->font());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(static_cast<QAbstractButton*>(model)->text());
+    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        frame->setTitle(static_cast<QGroupBox*>(model)->title());
+}
+
+QObject* newElement(Engine& e, OrvWindow* window, ControlArray array, int index)
+{
+    GuiState& gui = guiState(e);
+    QObject* element = nullptr;
+    if (array == ControlArray::Timer1) {
+        auto* timer = new QTimer(window);
+        timer->setInterval(1000);
+        element = timer;
+    } else if (array == ControlArray::MainIcon) {
+        element = makeTurtleIcon(window, index);
+    } else {
+        QWidget* widget = newWidget(array, window);
+        if (!widget)
+            return nullptr;
+        widget->hide();
+        if (index != 0)
+            copyTemplate(widget, window->elements(array).value(0));
+        widget->setFont(window->font());
+        if (auto* line = qobject_cast<ShapeWidget*>(widget); line && line->kind() == ShapeWidget::Kind::Line) {
+            const QPoint at(int(window->currentX), int(window->currentY));
+            line->setLine(QLine(at, at + QPoint(100, 0)));
+        } else {
+            widget->move(int(window->currentX), int(window->currentY));
+        }
+        if (auto* picture = qobject_cast<PictureBox*>(widget))
+            picture->setBackColour(window->backColour());
+        element = widget;
+    }
+    tagControl(element, array, index);
+    window->elements(array).insert(index, element);
+    if (gui.Router)
+        gui.Router->attachControl(element);
+    if (array == ControlArray::Timer1)
+        static_cast<QTimer*>(element)->start();
+    return element;
+}
+
+} // namespace
+
+QString kindWordOf(ControlArray array)
+{
+    switch (array) {
+    case ControlArray::Command1:
+    case ControlArray::Command2: return QStringLiteral("ボタン");
+    case ControlArray::Text1: return QStringLiteral("テキスト");
+    case ControlArray::Text2:
+    case ControlArray::Text3: return QStringLiteral("文章テキスト");
+    case ControlArray::Picture1: return QStringLiteral("ピクチャー");
+    case ControlArray::Image1: return QStringLiteral("イメージ");
+    case ControlArray::Label1: return QStringLiteral("ラベル");
+    case ControlArray::List1: return QStringLiteral("リスト");
+    case ControlArray::Combo1: return QStringLiteral("選択リスト");
+    case ControlArray::Combo2: return QStringLiteral("入力選択リスト");
+    case ControlArray::VScroll1: return QStringLiteral("縦スクロールバー");
+    case ControlArray::HScroll1: return QStringLiteral("横スクロールバー");
+    case ControlArray::Check1: return QStringLiteral("チェック");
+    case ControlArray::Option1: return QStringLiteral("オプション");
+    case ControlArray::Frame1: return QStringLiteral("フレーム");
+    case ControlArray::Shape1: return QStringLiteral("シェイプ");
+    case ControlArray::Line1: return QStringLiteral("ライン");
+    case ControlArray::Timer1: return QStringLiteral("タイマー");
+    default: return {};
+    }
+}
+
+int objectNumber(Engine& e, const QString& text, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (trimBlanks(text).isEmpty())
+        return 0;
+    const QString value = evaluate(e, text);
+    if (!isNumeric(value))
+        return 0;
+    const double rounded = std::nearbyint(numericValue(value));
+    if (!(rounded >= -32768 && rounded <= 32767))
+        return 0;
+    if (ok)
+        *ok = true;
+    return int(rounded);
+}
+
+QObject* makeControl(Engine& e, QString& name)
+{
+    const KindRow* kind = kindOf(name);
+    if (!kind) {
+        reportError(e, msg::NoSuchObjectKind, IconWarning, name);
+        return nullptr;
+    }
+    const QString word = QString::fromUtf16(kind->word);
+    if (kind->array == ControlArray::RunTime) {
+        reportError(e, msg::NotAvailableYet, IconInformation, word);
+        return nullptr;
+    }
+    const QString rest = name.mid(word.size());
+    int n = 0;
+    if (kind->array == ControlArray::Timer1) {
+        const double number = std::nearbyint(toNumber(e, rest));
+        n = number >= -32768 && number <= 32767 ? int(number) : 0;
+    } else {
+        n = objectNumber(e, rest);
+    }
+    name = (kind->array == ControlArray::Line1 ? QStringLiteral("ライン") : word) + QString::number(n);
+
+    GuiState& gui = guiState(e);
+    OrvWindow* window = gui.CurrentWindow ? gui.CurrentWindow.data() : gui.MainWindow.data();
+    QObject* element = window->elements(kind->array).value(n);
+    if (!element)
+        element = newElement(e, window, kind->array, n);
+    if (kind->array == ControlArray::MainIcon)
+        turtle(e).Icon = qobject_cast<QLabel*>(element);
+    gui.ThatObject = element;
+    return element;
+}
+
+QObject* makeObject(Engine& e, const QString& text, bool show)
+{
+    if (!windowKindOf(text).isEmpty())
+        return makeWindow(e, text, show);
+    if (text.startsWith(u"メニュー") || text.startsWith(u"サブメニュー")) {
+        reportError(e, msg::NotAvailableYet, IconInformation,
+                    text.startsWith(u"メニュー") ? QStringLiteral("メニュー") : QStringLiteral("サブメニュー"));
+        return nullptr;
+    }
+    QString name = text;
+    QObject* control = makeControl(e, name);
+    if (!control)
+        return nullptr;
+    GuiState& gui = guiState(e);
+    const QString key = registrationPrefix(gui) + name;
+    replaceEntry(gui, key, control);
+    if (hasWindowHandle(arrayOf(control)))
+        gui.HandleNameTable.set(QString::number(handleOf(control)), key);
+
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!widget)
+        return control;
+    QWidget* container = gui.CurrentContainer;
+    if (container && !qobject_cast<OrvWindow*>(container) && widget->parentWidget() != container &&
+        container != widget) {
+        widget->setParent(container);
+        if (auto* surface = qobject_cast<DrawingSurface*>(container))
+            widget->move(int(surface->currentX), int(surface->currentY));
+    }
+    if (show) {
+        widget->show();
+        revealWindow(e, widget);
+    }
+    return control;
+}
+
+} // namespace orv
