@@ -82,6 +82,7 @@ struct Engine {
     StartMode startMode = StartMode::Hosted;
     bool DetailedErrors = false;
     QString CommandLine;            // what "コマンドライン" answers
+    bool AlreadyRunning = false;    // a host says another copy of the program runs
 
     // The index of the line being run: the procedure cell when one runs.
     int currentIndex() const { return CurrentLine[1] != 0 ? CurrentLine[1] : CurrentLine[0]; }

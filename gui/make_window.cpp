@@ -102,6 +102,12 @@ OrvWindow* findScriptWindow(Engine& e, const QString& text)
 OrvWindow* makeWindow(Engine& e, const QString& text, bool show)
 {
     GuiState& gui = guiState(e);
+    // The host's window stands for every window the program makes.
+    if (gui.HostFormMode && gui.CurrentWindow) {
+        replaceEntry(gui, QStringLiteral("ウィンドウ"), gui.CurrentWindow);
+        gui.CurrentWindow->Tag = text;
+        return gui.CurrentWindow;
+    }
     if (OrvWindow* existing = findScriptWindow(e, text))
         return existing;
     const QString kind = windowKindOf(text);

@@ -92,13 +92,39 @@ void unloadControls(GuiState& gui, OrvWindow* window)
 
 } // namespace
 
+namespace {
+
+// Everything a run starts without, whoever owns the windows.
+void resetTables(GuiState& gui)
+{
+    gui.CurrentContainer = gui.CurrentWindow;
+    gui.WindowCount = 1;
+    gui.EventButton.clear();
+    gui.EventKey.clear();
+    gui.KindCounters.fill(0);
+    gui.ThatObject = nullptr;
+    gui.ThisObject = nullptr;
+    gui.SavedThisObject = nullptr;
+    gui.ObjectTable.clear();
+    gui.HandleNameTable.clear();
+    gui.CloseVeto = false;
+    if (gui.Router)
+        gui.Router->setEnabled(true);
+}
+
+} // namespace
+
 void resetObjects(Engine& e)
 {
     GuiState* gui = existingGuiState(e);
-    if (!gui || gui->HostFormMode)
+    if (!gui)
         return;
     if (gui->Router)
         gui->Router->setEnabled(false);
+    if (gui->HostFormMode) {
+        resetTables(*gui);
+        return;
+    }
     for (const QPointer<OrvWindow>& window : std::as_const(gui->Windows)) {
         if (!window)
             continue;
@@ -115,20 +141,18 @@ void resetObjects(Engine& e)
         main->resetToDesign();
     }
     gui->CurrentWindow = main;
-    gui->CurrentContainer = main;
-    gui->WindowCount = 1;
-    gui->EventButton.clear();
-    gui->EventKey.clear();
-    gui->KindCounters.fill(0);
-    gui->ThatObject = nullptr;
-    gui->ThisObject = nullptr;
-    gui->SavedThisObject = nullptr;
-    gui->ObjectTable.clear();
-    gui->HandleNameTable.clear();
     gui->MainWindowRevealed = false;
-    gui->CloseVeto = false;
-    if (gui->Router)
-        gui->Router->setEnabled(true);
+    resetTables(*gui);
+}
+
+void useHostForm(Engine& e, OrvWindow* form)
+{
+    GuiState& gui = guiState(e);
+    if (form && gui.Router && !(gui.HostFormMode && gui.CurrentWindow == form))
+        gui.Router->attachWindow(form);
+    gui.HostFormMode = form != nullptr;
+    gui.CurrentWindow = form ? form : gui.MainWindow.data();
+    gui.CurrentContainer = gui.CurrentWindow;
 }
 
 } // namespace orv

@@ -33,4 +33,9 @@ void revealWindow(Engine& e, QWidget* onWindow);
 // empty again, and every table and pronoun is cleared.
 void resetObjects(Engine& e);
 
+// A host's own window takes the place of the program's windows (null gives
+// them back): objects go into it, no window is made, and the reset at the
+// start of a run leaves it standing.
+void useHostForm(Engine& e, OrvWindow* form);
+
 } // namespace orv

@@ -9,6 +9,11 @@
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "gui/colours.h"
+#include "gui/gui_state.h"
+#include "gui/object_registry.h"
+#include "gui/object_resolution.h"
+#include "gui/orv_window.h"
+#include "gui/property_access.h"
 #include "host/trusted_token.h"
 
 namespace orv {
@@ -113,9 +118,18 @@ QString Orv::GetFunc(const QString& text)
     return evaluate(*engine_, text);
 }
 
-QString Orv::GetObjName(qint64) const
+QString Orv::GetObjName(qint64 handle) const
 {
-    return {};   // the program's objects come with the window subsystem
+    const GuiState* gui = existingGuiState(*engine_);
+    if (!gui)
+        return {};
+    const QString* name = gui->HandleNameTable.find(QString::number(handle));
+    return name ? *name : QString();
+}
+
+void Orv::SetObj(OrvWindow* form)
+{
+    useHostForm(*engine_, form);
 }
 
 QString Orv::GetForEditor(int flag) const
@@ -242,8 +256,14 @@ QVariant Orv::GetSetInfo(const QString& kind, const QString& content)
     }
     if (kind == u"色")
         return qint32(colourValue(e, content));
-    // "オブジェクト", "オブジェクトの設定" and "起動中" need the window
-    // subsystem and the system words; until then they answer nothing.
+    if (kind == u"オブジェクトの設定")
+        return propertyAccess(e, content, QString(), PropertyMode::Get);
+    if (kind == u"オブジェクト")
+        return QVariant::fromValue(resolveObject(e, content, false));
+    if (kind == u"起動中") {
+        e.AlreadyRunning = isTrue(content);
+        return {};
+    }
     return {};
 }
 

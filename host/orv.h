@@ -13,6 +13,8 @@
 
 namespace orv {
 
+class OrvWindow;
+
 class Orv {
 public:
     // Every instance drives the one engine of the process; the first one
@@ -43,6 +45,9 @@ public:
     void RunComnd(const QString& line);
     bool RunFile(const QString& fileName, qint32 token, bool preserve);
     QVariant GetSetInfo(const QString& kind, const QString& content);
+    // The host's own window takes the place of the program's windows; null
+    // gives the program its own windows back.
+    void SetObj(OrvWindow* form);
     void SetDebugObj(bool editor);
     void SetStopLine(const QList<bool>& lines);
     QString xCallBack(int kind, const QString& A, const QString& E);

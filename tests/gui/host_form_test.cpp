@@ -1,0 +1,59 @@
+// An editor that hands the engine its own window: the program's objects go
+// into it, the host reads them back by handle and by name, and a new run
+// leaves the host's window standing.
+#include "gui/control_kinds.h"
+#include "gui/gui_state.h"
+#include "gui/orv_window.h"
+#include "host/orv.h"
+#include "tests/support/recording_ui.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace orv;
+
+class HostFormTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void objectsGoIntoTheHostsWindow()
+    {
+        test::RecordingUi ui;
+        Orv orv(&ui);
+        OrvWindow form;
+        orv.SetObj(&form);
+        orv.Run(QStringLiteral("ボタン1を作る\nボタン1の名前は、「決定」\nウィンドウ2を作る\n"), 0, QString(), false);
+
+        auto* button = form.findChild<QPushButton*>();
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("決定"));
+        QCOMPARE(orv.GetObjName(handleOf(button)), QStringLiteral("ボタン1"));
+        QCOMPARE(orv.GetObjName(12345), QString());
+        // No window of the program's own: ウィンドウ2 is the host's window.
+        QCOMPARE(orv.GetSetInfo(QStringLiteral("オブジェクト"), QStringLiteral("ウィンドウ")).value<QObject*>(),
+                 static_cast<QObject*>(&form));
+        QCOMPARE(orv.GetSetInfo(QStringLiteral("オブジェクト"), QStringLiteral("ボタン1")).value<QObject*>(),
+                 static_cast<QObject*>(button));
+        QCOMPARE(orv.GetSetInfo(QStringLiteral("オブジェクトの設定"), QStringLiteral("ボタン1の名前")).toString(),
+                 QStringLiteral("決定"));
+        QVERIFY(ui.errors.empty());
+
+        // The next run starts with empty tables in the same window.
+        QPointer<OrvWindow> kept(&form);
+        orv.Run(QStringLiteral("ボタン2を作る\n"), 0, QString(), false);
+        QVERIFY(kept);
+        QCOMPARE(orv.GetObjName(handleOf(button)), QString());
+        orv.SetObj(nullptr);
+    }
+
+    void aMissingObjectIsReported()
+    {
+        test::RecordingUi ui;
+        Orv orv(&ui);
+        QCOMPARE(orv.GetSetInfo(QStringLiteral("オブジェクト"), QStringLiteral("どこにもないもの")).value<QObject*>(),
+                 nullptr);
+        QCOMPARE(ui.errors.size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(HostFormTest)
+#include "host_form_test.moc"
