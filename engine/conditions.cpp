@@ -1,6 +1,7 @@
 #include "engine/conditions.h"
 
 #include "engine/engine.h"
+#include "engine/engine_caches.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
@@ -45,6 +46,22 @@ bool isNumberOrEmpty(const QString& value)
 QString asNumberText(const QString& value)
 {
     return formatNumber(toNumberRaw(value));
+}
+
+// A whole number written as the number formatter writes it ("-12", "0"):
+// two such texts that differ stay different once formatted, so they need no
+// conversion.
+bool isFormattedWhole(const QString& value)
+{
+    const qsizetype n = value.size();
+    qsizetype i = n > 0 && value[0] == u'-' ? 1 : 0;
+    const qsizetype digits = n - i;
+    if (digits < 1 || digits > 15 || (value[i] == u'0' && (digits > 1 || i == 1)))
+        return false;
+    for (; i < n; ++i)
+        if (value[i] < u'0' || value[i] > u'9')
+            return false;
+    return true;
 }
 
 bool compareNumbers(Test test, const QString& left, const QString& right)
@@ -113,8 +130,13 @@ bool testWord(Engine& e, const QString& word, const QString& value)
 
 } // namespace
 
-bool evaluateCondition(Engine& e, Comparison kind, const QString& text)
+namespace {
+
+// Where the comparison is and what is compared: this depends on the text alone,
+// so a condition in a loop is cut once.
+ConditionShape shapeOf(Comparison kind, const QString& text)
 {
+    ConditionShape shape;
     int at = -1;
     int skip = 0;
     Test test = Test::Equal;
@@ -150,28 +172,69 @@ bool evaluateCondition(Engine& e, Comparison kind, const QString& text)
             }
         }
     }
-    if (at < 0) {
+    if (at < 0)
+        return shape;
+
+    shape.left = text.left(at);
+    const QString rightText = text.mid(at + skip);
+    const QString quoted = trimBlanks(rightText);
+    if (quoted.size() >= 2 && quoted.startsWith(u'"') && quoted.endsWith(u'"')) {
+        shape.form = ConditionShape::Form::KindWord;
+        shape.right = quoted.mid(1, quoted.size() - 2);
+    } else if (const int from = findOutside(rightText, u" から ", -1); from >= 0) {
+        shape.form = ConditionShape::Form::Range;
+        shape.right = rightText.left(from);
+        shape.second = rightText.mid(from + 4);
+    } else if (const int either = findOutside(rightText, u" または ", -1); either >= 0) {
+        shape.form = ConditionShape::Form::Either;
+        shape.right = rightText.left(either);
+        shape.second = rightText.mid(either + 5);
+    } else {
+        shape.form = ConditionShape::Form::Compare;
+        shape.test = int(test);
+        shape.right = rightText;
+    }
+    return shape;
+}
+
+// Held by the caller: evaluating a part may run code that empties the caches.
+std::shared_ptr<const ConditionShape> cachedShape(Engine& e, Comparison kind, const QString& text)
+{
+    auto& shapes = e.caches->conditions[int(kind)];
+    if (auto it = shapes.constFind(text); it != shapes.cend())
+        return *it;
+    Engine::Caches::makeRoom(shapes);
+    auto shape = std::make_shared<const ConditionShape>(shapeOf(kind, text));
+    shapes.insert(text, shape);
+    return shape;
+}
+
+} // namespace
+
+bool evaluateCondition(Engine& e, Comparison kind, const QString& text)
+{
+    const std::shared_ptr<const ConditionShape> held = cachedShape(e, kind, text);
+    const ConditionShape& shape = *held;
+    if (shape.form == ConditionShape::Form::Broken) {
         reportError(e, msg::ConditionError, IconWarning);
         return false;
     }
 
-    QString left = evaluate(e, text.left(at));
-    const QString rightText = text.mid(at + skip);
-    const QString quoted = trimBlanks(rightText);
-    if (quoted.size() >= 2 && quoted.startsWith(u'"') && quoted.endsWith(u'"'))
-        return testWord(e, quoted.mid(1, quoted.size() - 2), left);
-
-    if (const int from = findOutside(rightText, u" から ", -1); from >= 0) {
-        const QString low = evaluate(e, rightText.left(from));
-        const QString high = evaluate(e, rightText.mid(from + 4));
+    QString left = evaluate(e, shape.left);
+    switch (shape.form) {
+    case ConditionShape::Form::KindWord:
+        return testWord(e, shape.right, left);
+    case ConditionShape::Form::Range: {
+        const QString low = evaluate(e, shape.right);
+        const QString high = evaluate(e, shape.second);
         if (!isNumeric(left) || !isNumeric(low) || !isNumeric(high))
             return false;
         const double x = numericValue(left);
         return numericValue(low) <= x && x <= numericValue(high);
     }
-    if (const int either = findOutside(rightText, u" または ", -1); either >= 0) {
-        QString first = evaluate(e, rightText.left(either));
-        QString second = evaluate(e, rightText.mid(either + 5));
+    case ConditionShape::Form::Either: {
+        QString first = evaluate(e, shape.right);
+        QString second = evaluate(e, shape.second);
         if (isNumberOrEmpty(first) && isNumberOrEmpty(second)) {
             left = asNumberText(left);
             first = asNumberText(first);
@@ -179,16 +242,20 @@ bool evaluateCondition(Engine& e, Comparison kind, const QString& text)
         }
         return left == first || left == second;
     }
+    default:
+        break;
+    }
 
-    QString right = evaluate(e, rightText);
-    if (left != right && isNumberOrEmpty(left) && isNumberOrEmpty(right)) {
+    QString right = evaluate(e, shape.right);
+    if (left != right && !(isFormattedWhole(left) && isFormattedWhole(right)) && isNumberOrEmpty(left) &&
+        isNumberOrEmpty(right)) {
         left = asNumberText(left);
         right = asNumberText(right);
     }
-    switch (test) {
+    switch (Test(shape.test)) {
     case Test::Equal: return left == right;
     case Test::Different: return left != right;
-    default: return compareNumbers(test, left, right);
+    default: return compareNumbers(Test(shape.test), left, right);
     }
 }
 
@@ -196,7 +263,7 @@ bool evaluateConditionGroups(Engine& e, const QString& text, Comparison kind, bo
 {
     QString group;
     int after = 0;
-    if (!nextGroup(text, u"［", u"］", 1, group, after) || group.isEmpty())
+    if (!text.contains(u'［') || !nextGroup(text, u"［", u"］", 1, group, after) || group.isEmpty())
         return evaluateCondition(e, kind, text);
     // Each group once, in order: a group may ask a question or call a procedure.
     do {

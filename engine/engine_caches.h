@@ -28,6 +28,16 @@ struct IfStatementParts {
     bool negated = false;           // the text holds "でないなら"
 };
 
+// A condition cut into its parts: which form it has, and the texts of the
+// values it compares (evaluated afresh every time).
+struct ConditionShape {
+    enum class Form : char { Broken, Compare, KindWord, Range, Either };
+    Form form = Form::Broken;
+    int test = 0;                  // the comparison, for Compare
+    QString left;                  // the value on the left
+    QString right, second;         // Compare: right; KindWord: the word; Range and Either: both ends
+};
+
 // The outcome of a particle-argument request on one statement text.
 struct ParticleRequest {
     QString statement, verb, object, target;
@@ -66,6 +76,7 @@ struct Engine::Caches {
     QHash<QString, AnalysedStatement> statements;
     QHash<QString, std::shared_ptr<const IfStatementParts>> ifStatements;
     QHash<QString, std::shared_ptr<const ParticleRequest>> particleRequests;
+    QHash<QString, std::shared_ptr<const ConditionShape>> conditions[6];   // by Comparison
     QHash<QString, std::shared_ptr<CompiledLine>> lines;
     // The compiled form of each program line by index, for the run loop;
     // a slot serves only while the line still holds the text it was made from.
@@ -78,6 +89,8 @@ struct Engine::Caches {
         statements.clear();
         ifStatements.clear();
         particleRequests.clear();
+        for (auto& shapes : conditions)
+            shapes.clear();
         lines.clear();
         lineSlots.clear();
     }
