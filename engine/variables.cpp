@@ -57,20 +57,6 @@ QString normalisedSeparators(QString row)
     return row.replace(u'、', u',').replace(u'，', u',');
 }
 
-// The f-th ","-field of a row (f >= 1); empty when the row has fewer fields.
-QString fieldOf(const QString& row, long long f)
-{
-    qsizetype start = 0;
-    for (long long i = 1; i < f; ++i) {
-        const qsizetype comma = row.indexOf(u',', start);
-        if (comma < 0)
-            return {};
-        start = comma + 1;
-    }
-    const qsizetype end = row.indexOf(u',', start);
-    return row.mid(start, end < 0 ? -1 : end - start);
-}
-
 // Replaces the f-th field (f >= 1), appending empty fields when there are fewer.
 QString withField(const QString& row, long long f, const QString& value)
 {
