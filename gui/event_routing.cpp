@@ -51,6 +51,17 @@ QStringList droppedFiles(const QMimeData* data)
     return files;
 }
 
+// While dragging: "copy" when the data holds files, else no drop at all.
+void offerCopyOfFiles(QDragMoveEvent* drag)
+{
+    if (droppedFiles(drag->mimeData()).isEmpty()) {
+        drag->ignore();
+    } else {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+    }
+}
+
 int buttonNumber(Qt::MouseButton button)
 {
     switch (button) {
@@ -499,13 +510,7 @@ bool EventRouter::controlEvent(QObject* control, QObject* watched, QEvent* event
     case QEvent::DragMove: {
         if (!acceptsDrops(array))
             return false;
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedFiles(drag->mimeData()).isEmpty()) {
-            drag->ignore();
-        } else {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        }
+        offerCopyOfFiles(static_cast<QDragMoveEvent*>(event));
         return true;
     }
     case QEvent::Drop: {
@@ -626,13 +631,7 @@ bool EventRouter::windowEvent(OrvWindow* window, QEvent* event)
         return closing(window, event);
     case QEvent::DragEnter:
     case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedFiles(drag->mimeData()).isEmpty()) {
-            drag->ignore();
-        } else {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        }
+        offerCopyOfFiles(static_cast<QDragMoveEvent*>(event));
         return true;
     }
     case QEvent::Drop: {
