@@ -7,10 +7,11 @@
 
 namespace orv {
 
-Engine::Engine() : caches(std::make_unique<Caches>())
+Engine::Engine()
+    : CommandTable(wordTables().commands), FunctionTable(wordTables().functions),
+      PropertyTable(wordTables().properties), caches(std::make_unique<Caches>())
 {
     markStackBase();
-    buildWordTables(*this);
 }
 
 Engine::~Engine() = default;

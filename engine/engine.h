@@ -96,10 +96,11 @@ struct Engine {
     KeyedTable<Procedure> ProcedureTable;   // keyed by the name without its "!"
     int procedureDepth = 0;
 
-    // Vocabulary.
-    KeyedTable<xxCmdData> CommandTable;
-    KeyedTable<xxCmdData> FunctionTable;
-    KeyedTable<xxCmdData> PropertyTable;
+    // Vocabulary: built once per process and shared by every engine, since
+    // nothing changes it after start-up.
+    const KeyedTable<xxCmdData>& CommandTable;
+    const KeyedTable<xxCmdData>& FunctionTable;
+    const KeyedTable<xxCmdData>& PropertyTable;
     QHash<QString, const xxCmdData*> VerbCache;   // verb text -> entry or nullptr
 
     // Variables and constants.

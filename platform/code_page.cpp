@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -47,12 +48,76 @@ QString toMicrosoftVariants(QString text)
     return text;
 }
 
+// Opening a converter loads its module and closing the last one unloads it,
+// which costs more than most conversions: each thread keeps one converter per
+// direction and lends it out, opening another only while it is lent.
+class ConverterCache {
+public:
+    struct Entry {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+        bool lent;
+    };
+    ~ConverterCache()
+    {
+        for (const Entry& entry : entries_)
+            iconv_close(entry.cd);
+    }
+    Entry* borrow(const char* to, const char* from)
+    {
+        for (Entry& entry : entries_) {
+            if (!entry.lent && std::strcmp(entry.to, to) == 0 && std::strcmp(entry.from, from) == 0) {
+                iconv(entry.cd, nullptr, nullptr, nullptr, nullptr);   // back to the initial state
+                entry.lent = true;
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+    // Keeps a newly opened converter when none of its direction is kept yet.
+    bool keep(const char* to, const char* from, iconv_t cd)
+    {
+        for (const Entry& entry : entries_)
+            if (std::strcmp(entry.to, to) == 0 && std::strcmp(entry.from, from) == 0)
+                return false;
+        entries_.push_back({to, from, cd, true});
+        return true;
+    }
+    void giveBack(iconv_t cd)
+    {
+        for (Entry& entry : entries_)
+            if (entry.cd == cd)
+                entry.lent = false;
+    }
+
+private:
+    std::deque<Entry> entries_;
+};
+
+ConverterCache& converters()
+{
+    thread_local ConverterCache cache;
+    return cache;
+}
+
 class Iconv {
 public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Iconv(const char* to, const char* from)
+    {
+        if (ConverterCache::Entry* entry = converters().borrow(to, from)) {
+            cd_ = entry->cd;
+            kept_ = true;
+            return;
+        }
+        cd_ = iconv_open(to, from);
+        kept_ = valid() && converters().keep(to, from, cd_);
+    }
     ~Iconv()
     {
-        if (valid())
+        if (kept_)
+            converters().giveBack(cd_);
+        else if (valid())
             iconv_close(cd_);
     }
     Iconv(const Iconv&) = delete;
@@ -83,6 +148,7 @@ public:
 
 private:
     iconv_t cd_;
+    bool kept_ = false;
 };
 
 QString fromUtf16Bytes(const QByteArray& utf16)

@@ -24,7 +24,9 @@ void registerWord(KeyedTable<xxCmdData>& table, Handler handler, const QString& 
     }
 }
 
-void buildWordTables(Engine& e)
+namespace {
+
+WordTables buildWordTables()
 {
     // The families, in the order the language lists them; rows of one table
     // are then registered by their place in the language's order.
@@ -50,13 +52,23 @@ void buildWordTables(Engine& e)
         return std::pair(int(a->table), a->order) < std::pair(int(b->table), b->order);
     });
 
+    WordTables tables;
     for (const WordRow* row : rows) {
-        KeyedTable<xxCmdData>& table = row->table == Table::Command    ? e.CommandTable
-                                       : row->table == Table::Function ? e.FunctionTable
-                                                                       : e.PropertyTable;
+        KeyedTable<xxCmdData>& table = row->table == Table::Command    ? tables.commands
+                                       : row->table == Table::Function ? tables.functions
+                                                                       : tables.properties;
         registerWord(table, row->handler, QString::fromUtf8(row->names), row->count,
                      QString::fromUtf8(row->particles));
     }
+    return tables;
+}
+
+} // namespace
+
+const WordTables& wordTables()
+{
+    static const WordTables tables = buildWordTables();
+    return tables;
 }
 
 } // namespace orv

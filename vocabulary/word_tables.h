@@ -12,8 +12,14 @@ struct Engine;
 void registerWord(KeyedTable<xxCmdData>& table, Handler handler, const QString& names,
                   short count, const QString& particles);
 
-// Fills the three tables of the engine in the language's registration order.
-void buildWordTables(Engine& e);
+struct WordTables {
+    KeyedTable<xxCmdData> commands;
+    KeyedTable<xxCmdData> functions;
+    KeyedTable<xxCmdData> properties;
+};
+
+// The three tables in the language's registration order, built on first use.
+const WordTables& wordTables();
 
 // Families of words; each is defined at the bottom of its own source file.
 WordFamily programWords();     // 実行, 日本語処理, 参照
