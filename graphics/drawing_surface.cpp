@@ -1,5 +1,6 @@
 #include "graphics/drawing_surface.h"
 
+#include "graphics/drawing_values.h"
 #include "graphics/flood_fill.h"
 #include "gui/control_kinds.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 QPoint whole(QPointF point)
 {
-    return point.toPoint();
+    return wholePixels(point);
 }
 
 // The box with both corners inside, whichever corners are given.

@@ -3,6 +3,9 @@
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orv {
 
 namespace {
@@ -39,6 +42,19 @@ bool isCentreWord(Engine& e, const QString& text)
 {
     const QString trimmed = trimBlanks(text);
     return trimmed == u"中央" || evaluate(e, trimmed) == u"中央";
+}
+
+int wholePixels(double value)
+{
+    constexpr double kLimit = 1 << 24;
+    if (std::isnan(value))
+        return 0;
+    return int(std::lround(std::clamp(value, -kLimit, kLimit)));
+}
+
+QPoint wholePixels(QPointF point)
+{
+    return {wholePixels(point.x()), wholePixels(point.y())};
 }
 
 QString singleText(double value)

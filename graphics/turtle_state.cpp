@@ -83,8 +83,8 @@ void centreIconOnPen(Engine& e)
     DrawingSurface* place = drawingPlace(e);
     if (!t.Icon || !place)
         return;
-    t.Icon->move(qRound(place->currentX - t.Icon->width() / 2.0),
-                 qRound(place->currentY - t.Icon->height() / 2.0));
+    t.Icon->move(wholePixels(place->currentX - t.Icon->width() / 2.0),
+                 wholePixels(place->currentY - t.Icon->height() / 2.0));
 }
 
 void moveTurtle(Engine& e, double distance)

@@ -123,8 +123,8 @@ void moveObject(Engine& e)
     if (!widget)
         return;
     const float radians = turtle(e).Heading * float(kDegreesToRadians);
-    widget->move(qRound(widget->x() + distance * std::cos(radians)),
-                 qRound(widget->y() - distance * std::sin(radians)));
+    widget->move(wholePixels(widget->x() + distance * std::cos(radians)),
+                 wholePixels(widget->y() - distance * std::sin(radians)));
     e.ui->processEvents();
 }
 
@@ -215,8 +215,8 @@ void ellipse(Engine& e)
         place->fillColour = pen;
     }
     place->foreColour = pen;
-    const QPoint topLeft = place->currentPosition().toPoint();
-    place->drawEllipse(QRect(topLeft, QSize(qRound(size->x()), qRound(size->y()))));
+    const QPoint topLeft = wholePixels(place->currentPosition());
+    place->drawEllipse(QRect(topLeft, QSize(wholePixels(size->x()), wholePixels(size->y()))));
     if (solid)
         place->fillSolid = false;
 }
@@ -256,7 +256,7 @@ void fill(Engine& e)
     }
     place->fillColour = args[1].isEmpty() ? penColour(e) : toQColor(colourValue(e, args[1]));
     place->fillSolid = true;
-    place->floodFill(start.toPoint());
+    place->floodFill(wholePixels(start));
     place->fillSolid = false;
 }
 
