@@ -108,6 +108,7 @@ void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
             statement->propertyKnown = true;
             statement->property = property;
             statement->plainTarget = !e.VerbText.contains(u'（') && !e.VerbText.contains(u'(');
+            statement->targetKey = foldKey(e.VerbText);
         }
     }
     if (property && property->FuncPnt) {
@@ -127,7 +128,7 @@ void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
     // Arithmetic keeps its number; the text is written when something reads it.
     if (double number = 0; evaluateNumberPlan(e, statement->value, e.ObjectArg, number)) {
         if (statement->plainTarget)
-            assignNumber(e, name, number);
+            assignNumberCached(e, name, statement->targetKey, statement->target, number);
         else
             assignVariable(e, name, formatNumber(number));
         return;

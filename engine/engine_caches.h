@@ -58,6 +58,8 @@ struct CompiledStatement {
     const xxCmdData* command = nullptr;   // a command: its exact entry, once found
     std::shared_ptr<const ValuePlan> value;   // an assignment: the plan of its value
     bool plainTarget = false;       // an assignment to a name without an index list
+    QString targetKey;              // a plain target: foldKey of its name
+    VariableSlot target;            // a plain target: where its variable was found
 };
 
 struct CompiledLine {

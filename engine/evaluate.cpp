@@ -210,11 +210,11 @@ QString evaluateText(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QS
 
 // A variable the plan names, when it has no argument list; a variable whose
 // value is the not-found marker counts as none.
-const Variable* plainVariable(const Engine& e, const ValuePlan& plan)
+const Variable* plainVariable(Engine& e, const ValuePlan& plan)
 {
     if (plan.kind != ValuePlan::Name || !plan.args.isEmpty() || plan.name.isEmpty())
         return nullptr;
-    const Variable* v = findVariableFolded(e, plan.folded);
+    const Variable* v = cachedVariable(e, plan.folded, plan.variable);
     if (!v || (!v->isWholeNumber() && v->text() == kNotFound))
         return nullptr;
     return v;
@@ -263,7 +263,7 @@ QString runName(Engine& e, const ValuePlan& plan)
     const QString& name = plan.name;
     const QString& args = plan.args;
     if (!name.isEmpty()) {
-        if (const Variable* found = findVariableFolded(e, plan.folded);
+        if (const Variable* found = cachedVariable(e, plan.folded, plan.variable);
             found && (found->isWholeNumber() || found->text() != kNotFound)) {
             if (args.isEmpty())
                 return found->text();

@@ -1,6 +1,8 @@
 // Arithmetic expressions in postfix form, as the expression cache keeps them.
 #pragma once
 
+#include "engine/variable_value.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -38,6 +40,7 @@ struct ValuePlan {
     mutable std::shared_ptr<const ValuePlan> left, right;   // Concat: their plans, made on first use
     PostfixExpression postfix;                // Expression
     QString name, folded, args;               // Name: the name, foldKey of it, the argument text
+    mutable VariableSlot variable;            // Name: where its variable was last found
     QStringList indexTexts;                   // Name: the pieces of the argument text
     mutable std::vector<std::shared_ptr<const ValuePlan>> indexes;   // their plans, made on first use
 };

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QString>
+#include <atomic>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,33 @@ inline QString foldKey(const QString& key)
 template <typename T>
 class KeyedTable {
 public:
+    KeyedTable() = default;
+    KeyedTable(const KeyedTable& other) : index_(other.index_), items_(other.items_) {}
+    KeyedTable(KeyedTable&& other) noexcept : index_(std::move(other.index_)), items_(std::move(other.items_))
+    {
+        relaid();
+    }
+    KeyedTable& operator=(const KeyedTable& other)
+    {
+        index_ = other.index_;
+        items_ = other.items_;
+        relaid();
+        return *this;
+    }
+    KeyedTable& operator=(KeyedTable&& other) noexcept
+    {
+        index_ = std::move(other.index_);
+        items_ = std::move(other.items_);
+        relaid();
+        return *this;
+    }
+    ~KeyedTable() { relaid(); }
+
+    // Changes whenever any table of this type gains, loses or moves an entry,
+    // or goes away: an entry found earlier is still the one a lookup of the
+    // same key gives while this stays the same.
+    static std::uint64_t layout() { return layout_.load(std::memory_order_relaxed); }
+
     // Adds a new key; returns false (and changes nothing) when it exists.
     bool add(const QString& key, T value)
     {
@@ -39,6 +68,7 @@ public:
             return false;
         index_.insert(folded, int(items_.size()));
         items_.emplace_back(key, std::move(value));
+        relaid();
         return true;
     }
 
@@ -51,6 +81,7 @@ public:
             return items_[size_t(*it)].second = std::move(value);
         index_.insert(folded, int(items_.size()));
         items_.emplace_back(key, std::move(value));
+        relaid();
         return items_.back().second;
     }
 
@@ -88,6 +119,7 @@ public:
         for (auto& i : index_)
             if (i > at)
                 --i;
+        relaid();
         return true;
     }
 
@@ -95,15 +127,23 @@ public:
     {
         index_.clear();
         items_.clear();
+        relaid();
     }
     bool isEmpty() const { return items_.empty(); }
     int size() const { return int(items_.size()); }
 
     // Entries as (name as registered, value), in insertion order.
     const std::vector<std::pair<QString, T>>& entries() const { return items_; }
-    std::vector<std::pair<QString, T>>& entries() { return items_; }
+    std::vector<std::pair<QString, T>>& entries()
+    {
+        relaid();
+        return items_;
+    }
 
 private:
+    static void relaid() { layout_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> layout_{1};
+
     QHash<QString, int> index_;
     std::vector<std::pair<QString, T>> items_;
 };

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace orv {
@@ -73,6 +74,15 @@ private:
     mutable signed char numeric_ = -1;   // -1 not known yet, 0 not a number, 1 a number
     mutable double number_ = 0;
     mutable std::shared_ptr<ListSplit> split_;
+};
+
+// Where a name's variable was found (or that it was not), kept by a plan or
+// a statement: the same lookup then costs two comparisons for as long as no
+// variable table gains or loses an entry and the same locals are in force.
+struct VariableSlot {
+    std::uint64_t layout = 0;
+    const void* locals = nullptr;
+    Variable* variable = nullptr;
 };
 
 } // namespace orv

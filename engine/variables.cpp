@@ -156,6 +156,27 @@ Variable* variableForWriteFolded(Engine& e, const QString& folded)
     return e.GlobalVariables.findFolded(folded);
 }
 
+Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& slot)
+{
+    const std::uint64_t layout = KeyedTable<Variable>::layout();
+    const void* locals = e.LocalVariables.get();
+    if (slot.layout != layout || slot.locals != locals)
+        slot = {layout, locals, variableForWriteFolded(e, folded)};
+    return slot.variable;
+}
+
+void assignNumberCached(Engine& e, const QString& name, const QString& folded, VariableSlot& slot,
+                        double value)
+{
+    if (Variable::fitsWholeNumber(value)) {
+        if (Variable* entry = cachedVariable(e, folded, slot)) {
+            *entry = Variable::ofWholeNumber(value);
+            return;
+        }
+    }
+    assignNumber(e, name, value);
+}
+
 void assignNumber(Engine& e, const QString& name, double value)
 {
     if (!Variable::fitsWholeNumber(value) || name.contains(u'（') || name.contains(u'(')) {

@@ -25,6 +25,11 @@ void assignNumber(Engine& e, const QString& name, double value);
 // The entry a plain name would be stored in, when it exists.
 Variable* variableForWrite(Engine& e, const QString& name);
 Variable* variableForWriteFolded(Engine& e, const QString& folded);
+// variableForWriteFolded, answered from the slot while it holds.
+Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& slot);
+// assignNumber to a plain name (and foldKey of it), whose entry the slot may know.
+void assignNumberCached(Engine& e, const QString& name, const QString& folded, VariableSlot& slot,
+                        double value);
 // The element of an existing variable's value that an index list selects.
 QString readElement(Engine& e, const QString& value, const QString& indexList);
 // The same with the indexes already evaluated.

@@ -135,6 +135,7 @@ void repeat(Engine& e)
     // An element as counter ("A（1）") goes the general way.
     const bool plainCounter = !counterName.contains(u'（') && !counterName.contains(u'(');
     const QString counterKey = foldKey(counterName);
+    VariableSlot counterSlot;
     // After a pass: events in the endless manner, then the counter and its end test.
     auto afterPass = [&]() -> bool {
         if (stepLimitReached(e))
@@ -144,7 +145,7 @@ void repeat(Engine& e)
         if (counterName.isEmpty())
             return true;
         // A counter the loop wrote itself is read and written without its text.
-        Variable* counter = plainCounter ? variableForWriteFolded(e, counterKey) : nullptr;
+        Variable* counter = plainCounter ? cachedVariable(e, counterKey, counterSlot) : nullptr;
         if (counter && counter->isWholeNumber() && Variable::fitsWholeNumber(counter->wholeNumber() + 1)) {
             const double v = counter->wholeNumber();
             *counter = Variable::ofWholeNumber(v + 1);
