@@ -197,8 +197,9 @@ ConditionShape shapeOf(Comparison kind, const QString& text)
     return shape;
 }
 
-// Held by the caller: evaluating a part may run code that empties the caches.
-std::shared_ptr<const ConditionShape> cachedShape(Engine& e, Comparison kind, const QString& text)
+} // namespace
+
+std::shared_ptr<const ConditionShape> conditionShape(Engine& e, Comparison kind, const QString& text)
 {
     auto& shapes = e.caches->conditions[int(kind)];
     if (auto it = shapes.constFind(text); it != shapes.cend())
@@ -209,32 +210,34 @@ std::shared_ptr<const ConditionShape> cachedShape(Engine& e, Comparison kind, co
     return shape;
 }
 
-} // namespace
-
 bool evaluateCondition(Engine& e, Comparison kind, const QString& text)
 {
-    const std::shared_ptr<const ConditionShape> held = cachedShape(e, kind, text);
-    const ConditionShape& shape = *held;
+    const std::shared_ptr<const ConditionShape> held = conditionShape(e, kind, text);
+    return evaluateConditionShape(e, *held);
+}
+
+bool evaluateConditionShape(Engine& e, const ConditionShape& shape)
+{
     if (shape.form == ConditionShape::Form::Broken) {
         reportError(e, msg::ConditionError, IconWarning);
         return false;
     }
 
-    QString left = evaluate(e, shape.left);
+    QString left = evaluatePlan(e, shape.leftPlan, shape.left);
     switch (shape.form) {
     case ConditionShape::Form::KindWord:
         return testWord(e, shape.right, left);
     case ConditionShape::Form::Range: {
-        const QString low = evaluate(e, shape.right);
-        const QString high = evaluate(e, shape.second);
+        const QString low = evaluatePlan(e, shape.rightPlan, shape.right);
+        const QString high = evaluatePlan(e, shape.secondPlan, shape.second);
         if (!isNumeric(left) || !isNumeric(low) || !isNumeric(high))
             return false;
         const double x = numericValue(left);
         return numericValue(low) <= x && x <= numericValue(high);
     }
     case ConditionShape::Form::Either: {
-        QString first = evaluate(e, shape.right);
-        QString second = evaluate(e, shape.second);
+        QString first = evaluatePlan(e, shape.rightPlan, shape.right);
+        QString second = evaluatePlan(e, shape.secondPlan, shape.second);
         if (isNumberOrEmpty(first) && isNumberOrEmpty(second)) {
             left = asNumberText(left);
             first = asNumberText(first);
@@ -246,7 +249,7 @@ bool evaluateCondition(Engine& e, Comparison kind, const QString& text)
         break;
     }
 
-    QString right = evaluate(e, shape.right);
+    QString right = evaluatePlan(e, shape.rightPlan, shape.right);
     if (left != right && !(isFormattedWhole(left) && isFormattedWhole(right)) && isNumberOrEmpty(left) &&
         isNumberOrEmpty(right)) {
         left = asNumberText(left);

@@ -3,14 +3,20 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace orv {
 
 struct Engine;
+struct ConditionShape;
 
 enum class Comparison { Equal = 0, Greater = 2, Less = 3, AtLeast = 4, AtMost = 5 };
 
 bool evaluateConditionGroups(Engine& e, const QString& text, Comparison kind, bool anyMode);
 bool evaluateCondition(Engine& e, Comparison kind, const QString& text);
+// A single condition cut into its parts once per text, and its test; the
+// caller holds the shape, since evaluating a part may empty the caches.
+std::shared_ptr<const ConditionShape> conditionShape(Engine& e, Comparison kind, const QString& text);
+bool evaluateConditionShape(Engine& e, const ConditionShape& shape);
 
 } // namespace orv

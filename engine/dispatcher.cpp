@@ -220,8 +220,22 @@ void compileInto(std::vector<CompiledStatement>& out, const QString& line)
     out.push_back(std::move(statement));
 }
 
+const QString kIf = QStringLiteral("もし");
+
 void runStatement(Engine& e, CompiledStatement& statement)
 {
+    if (statement.isIf) {
+        // The registers as classifyStatement leaves them for an if-statement.
+        if (!statement.ifParts) {
+            statement.ifText = statement.text.mid(3);
+            statement.ifParts = ifStatementParts(e, statement.ifText);
+        }
+        e.VerbText = kIf;
+        e.ObjectArg = statement.ifText;
+        e.StatementText = statement.text;
+        runIfParts(e, statement.ifParts);
+        return;
+    }
     StatementKind kind;
     if (statement.analysed) {
         const AnalysedStatement& a = statement.analysis;
@@ -235,12 +249,10 @@ void runStatement(Engine& e, CompiledStatement& statement)
         kind = a.kind;
     } else {
         kind = classifyStatement(e, statement.text);
-        if (!statement.isIf) {
-            const auto& cache = e.caches->statements;
-            if (auto cached = cache.constFind(statement.text); cached != cache.cend()) {
-                statement.analysis = *cached;
-                statement.analysed = true;
-            }
+        const auto& cache = e.caches->statements;
+        if (auto cached = cache.constFind(statement.text); cached != cache.cend()) {
+            statement.analysis = *cached;
+            statement.analysed = true;
         }
     }
     switch (kind) {

@@ -12,6 +12,9 @@
 
 namespace orv {
 
+struct CompiledLine;
+struct ConditionShape;
+
 // A statement's registers after analysis, when they depend on its text alone.
 struct AnalysedStatement {
     StatementKind kind;
@@ -26,6 +29,11 @@ struct IfStatementParts {
     bool anyMode = false;
     bool hasParts = false;          // a then- or else-part on the line
     bool negated = false;           // the text holds "でないなら"
+    bool grouped = false;           // the condition holds groups in ［］
+    // Made on first use: the shape of an ungrouped condition, and the parts
+    // as compiled lines.
+    mutable std::shared_ptr<const ConditionShape> shape;
+    mutable std::shared_ptr<CompiledLine> thenLine, elseLine;
 };
 
 // A condition cut into its parts: which form it has, and the texts of the
@@ -36,6 +44,8 @@ struct ConditionShape {
     int test = 0;                  // the comparison, for Compare
     QString left;                  // the value on the left
     QString right, second;         // Compare: right; KindWord: the word; Range and Either: both ends
+    // The plans of the values, made on first use (a kind word is not evaluated).
+    mutable std::shared_ptr<const ValuePlan> leftPlan, rightPlan, secondPlan;
 };
 
 // The outcome of a particle-argument request on one statement text.
@@ -57,6 +67,8 @@ struct CompiledStatement {
     const xxCmdData* property = nullptr;
     const xxCmdData* command = nullptr;   // a command: its exact entry, once found
     std::shared_ptr<const ValuePlan> value;   // an assignment: the plan of its value
+    QString ifText;                 // an if-statement: its text after "もし"
+    std::shared_ptr<const IfStatementParts> ifParts;   // and its parts, once cut
     bool plainTarget = false;       // an assignment to a name without an index list
     QString targetKey;              // a plain target: foldKey of its name
     VariableSlot target;            // a plain target: where its variable was found

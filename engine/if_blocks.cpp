@@ -182,34 +182,53 @@ IfStatementParts parseIfStatement(const QString& text)
     }
     parts.hasParts = !trimBlanks(thenPart).isEmpty() || !trimBlanks(elsePart).isEmpty();
     parts.negated = argument.contains(notWord);
+    parts.grouped = parts.condition.contains(u'［');
     return parts;
 }
 
 } // namespace
 
-void runIfStatement(Engine& e)
+std::shared_ptr<const IfStatementParts> ifStatementParts(Engine& e, const QString& text)
 {
     auto& cache = e.caches->ifStatements;
-    auto found = cache.constFind(e.ObjectArg);
+    auto found = cache.constFind(text);
     if (found == cache.cend()) {
         Engine::Caches::makeRoom(cache);
-        found = cache.insert(e.ObjectArg, std::make_shared<const IfStatementParts>(parseIfStatement(e.ObjectArg)));
+        found = cache.insert(text, std::make_shared<const IfStatementParts>(parseIfStatement(text)));
     }
-    const std::shared_ptr<const IfStatementParts> parts = *found;   // held: the caches may be emptied
+    return *found;
+}
+
+void runIfStatement(Engine& e)
+{
+    runIfParts(e, ifStatementParts(e, e.ObjectArg));
+}
+
+void runIfParts(Engine& e, const std::shared_ptr<const IfStatementParts> parts)
+{
     if (parts->error) {
         reportError(e, parts->error, IconWarning);
         return;
     }
-    const QString& condition = parts->condition;
-    const Comparison kind = parts->kind;
-    const bool anyMode = parts->anyMode;
-    const QString& thenPart = parts->thenPart;
-    const QString& elsePart = parts->elsePart;
-
-    const bool holds = evaluateConditionGroups(e, condition, kind, anyMode);
+    bool holds = false;
+    if (parts->grouped) {
+        holds = evaluateConditionGroups(e, parts->condition, parts->kind, parts->anyMode);
+    } else {
+        if (!parts->shape)
+            parts->shape = conditionShape(e, parts->kind, parts->condition);
+        const std::shared_ptr<const ConditionShape> shape = parts->shape;
+        holds = evaluateConditionShape(e, *shape);
+    }
     e.LastCondition = holds;
     if (parts->hasParts) {
-        runComnd(e, holds ? thenPart : elsePart);
+        const QString& part = holds ? parts->thenPart : parts->elsePart;
+        if (part.isEmpty())
+            return;
+        std::shared_ptr<CompiledLine>& compiled = holds ? parts->thenLine : parts->elseLine;
+        if (!compiled)
+            compiled = compileLine(e, part);
+        const std::shared_ptr<CompiledLine> line = compiled;
+        runCompiledLine(e, *line);
         return;
     }
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QObject;
 
 namespace orv {
 
 struct Engine;
+struct IfStatementParts;
 
 // Pre-scan 2: the depth of every if-block line.
 void scanBlocks(Engine& e);
@@ -26,5 +28,8 @@ bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject = n
 
 // Runs the if-statement whose text after "もし" is in ObjectArg.
 void runIfStatement(Engine& e);
+// The same with the text cut into its parts, once per text.
+std::shared_ptr<const IfStatementParts> ifStatementParts(Engine& e, const QString& text);
+void runIfParts(Engine& e, std::shared_ptr<const IfStatementParts> parts);
 
 } // namespace orv
