@@ -1,6 +1,7 @@
 #include "engine/arguments.h"
 
 #include "engine/engine.h"
+#include "engine/engine_caches.h"
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 
@@ -11,9 +12,34 @@ QStringList splitArguments(const QString& text)
     return cutAtCommas(text, true);
 }
 
+namespace {
+
+template <typename Cut>
+QStringList cutOnce(QHash<QString, QStringList>& cache, const QString& text, Cut cut)
+{
+    if (auto found = cache.constFind(text); found != cache.cend())
+        return *found;
+    QStringList pieces = cut(text);
+    Engine::Caches::makeRoom(cache);
+    cache.insert(text, pieces);
+    return pieces;
+}
+
+} // namespace
+
+QStringList argumentPieces(Engine& e, const QString& text)
+{
+    return cutOnce(e.caches->argumentPieces, text, splitArguments);
+}
+
+QStringList listPieces(Engine& e, const QString& text)
+{
+    return cutOnce(e.caches->listPieces, text, splitListPieces);
+}
+
 QStringList rawFunctionArguments(Engine& e, int count)
 {
-    QStringList pieces = e.FunctionArgs.isEmpty() ? QStringList() : splitArguments(e.FunctionArgs);
+    QStringList pieces = e.FunctionArgs.isEmpty() ? QStringList() : argumentPieces(e, e.FunctionArgs);
     while (pieces.size() < count)
         pieces.append(QString());
     return pieces;
@@ -29,7 +55,7 @@ QStringList functionArguments(Engine& e, int count)
 
 QStringList splitList(Engine& e, const QString& text, bool evaluateEach)
 {
-    QStringList pieces = splitListPieces(text);
+    QStringList pieces = listPieces(e, text);
     if (evaluateEach)
         for (QString& piece : pieces)
             piece = evaluate(e, piece);

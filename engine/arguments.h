@@ -12,6 +12,10 @@ struct Engine;
 // The pieces of a text between commas ("," "、" "，") outside 「」 and （）;
 // each piece keeps its own characters.
 QStringList splitArguments(const QString& text);
+// splitArguments and splitListPieces, cut once per text: the same statement
+// hands the same argument text over at every pass.
+QStringList argumentPieces(Engine& e, const QString& text);
+QStringList listPieces(Engine& e, const QString& text);
 // The arguments of a function handler: the pieces of FunctionArgs, each
 // evaluated, padded with empty texts to at least `count`.
 QStringList functionArguments(Engine& e, int count);

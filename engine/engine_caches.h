@@ -92,6 +92,7 @@ struct Engine::Caches {
     QHash<QString, std::shared_ptr<const ParticleRequest>> particleRequests;
     QHash<QString, std::shared_ptr<const ConditionShape>> conditions[6];   // by Comparison
     QHash<QString, std::shared_ptr<CompiledLine>> lines;
+    QHash<QString, QStringList> argumentPieces, listPieces;
     // The compiled form of each program line by index, for the run loop;
     // a slot serves only while the line still holds the text it was made from.
     std::vector<std::shared_ptr<CompiledLine>> lineSlots;
@@ -106,6 +107,8 @@ struct Engine::Caches {
         for (auto& shapes : conditions)
             shapes.clear();
         lines.clear();
+        argumentPieces.clear();
+        listPieces.clear();
         lineSlots.clear();
     }
     template <typename Map>

@@ -1,5 +1,6 @@
 #include "engine/procedures.h"
 
+#include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -37,9 +38,9 @@ bool isParticleList(const QStringList& pieces)
     return true;
 }
 
-QStringList commaPieces(const QString& text)
+QStringList commaPieces(Engine& e, const QString& text)
 {
-    return trimBlanks(text).isEmpty() ? QStringList() : splitListPieces(text);
+    return trimBlanks(text).isEmpty() ? QStringList() : listPieces(e, text);
 }
 
 // Binds the arguments as written to the declared parameters.
@@ -64,10 +65,19 @@ std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, con
             bound.push_back({names[i], i < values.size() ? values[i] : QString()});
         return bound;
     }
-    const QStringList values = commaPieces(statementCall ? e.ObjectArg : args);
+    const QStringList values = commaPieces(e, statementCall ? e.ObjectArg : args);
     for (qsizetype i = 0; i < declared.size() && i < values.size(); ++i)
         bound.push_back({trimBlanks(declared[i]), trimBlanks(values[i])});
     return bound;
+}
+
+// An argument's value; arithmetic keeps its number, as an assignment does.
+Variable argumentValue(Engine& e, const QString& text)
+{
+    std::shared_ptr<const ValuePlan> plan;
+    if (double number = 0; evaluateNumberPlan(e, plan, text, number))
+        return Variable::fitsWholeNumber(number) ? Variable::ofWholeNumber(number) : Variable(formatNumber(number));
+    return evaluatePlan(e, plan, text);
 }
 
 void runBody(Engine& e, const Procedure& procedure, QObject* eventObject = nullptr)
@@ -161,9 +171,9 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     if (!declared.isEmpty()) {
         locals = std::make_shared<KeyedTable<Variable>>();
         for (Parameter& p : parameters) {
-            const QString existing = lookupVariable(e, p.argument);
-            p.byReference = existing != kNotFound;
-            locals->set(p.name, p.byReference ? existing : evaluate(e, p.argument));
+            const Variable* existing = findVariable(e, p.argument);
+            p.byReference = existing && (existing->isWholeNumber() || existing->text() != kNotFound);
+            locals->set(p.name, p.byReference ? *existing : argumentValue(e, p.argument));
         }
     }
 

@@ -1,6 +1,7 @@
 // Words that store and change variables, and "それ", the last result.
 #include "vocabulary/word_tables.h"
 
+#include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -103,7 +104,7 @@ void declareLocals(Engine& e)
     }
     if (!e.LocalVariables)
         e.LocalVariables = std::make_shared<KeyedTable<Variable>>();
-    for (const QString& name : splitListPieces(e.ObjectArg))
+    for (const QString& name : listPieces(e, e.ObjectArg))
         e.LocalVariables->set(name, QString());
 }
 
