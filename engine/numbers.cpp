@@ -45,6 +45,21 @@ std::optional<double> parseHex(QStringView digits, int base)
 // Runs for nearly every value, so it reads the text in place.
 std::optional<double> parseNumeric(QStringView text)
 {
+    // Plain whole numbers, by far the most common, need none of the rest; up
+    // to 15 characters they are exact and read as the general way reads them.
+    if (const qsizetype n = text.size(); n > 0 && n <= 15) {
+        const bool minus = text[0] == u'-';
+        qsizetype i = minus ? 1 : 0;
+        qint64 whole = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            whole = whole * 10 + (c - u'0');
+        }
+        if (i == n && n > (minus ? 1 : 0))
+            return minus ? -double(whole) : double(whole);
+    }
     qsizetype begin = 0;
     qsizetype end = text.size();
     auto at = [&](qsizetype i) { return halfWidth(text[i]).unicode(); };
