@@ -50,6 +50,7 @@ struct ConditionShape {
 
 // The outcome of a particle-argument request on one statement text.
 struct ParticleRequest {
+    QStringList wanted;             // the particles asked for
     QString statement, verb, object, target;
     bool setsObject = false, setsTarget = false;
     QStringList results;
@@ -89,7 +90,7 @@ struct Engine::Caches {
     QHash<QString, std::shared_ptr<const ValuePlan>> values;
     QHash<QString, AnalysedStatement> statements;
     QHash<QString, std::shared_ptr<const IfStatementParts>> ifStatements;
-    QHash<QString, std::shared_ptr<const ParticleRequest>> particleRequests;
+    QHash<QString, std::vector<std::shared_ptr<const ParticleRequest>>> particleRequests;   // by statement
     QHash<QString, std::shared_ptr<const ConditionShape>> conditions[6];   // by Comparison
     QHash<QString, std::shared_ptr<CompiledLine>> lines;
     QHash<QString, QStringList> argumentPieces, listPieces;

@@ -137,24 +137,41 @@ QStringList splitParticles(Engine& e, const QStringList& particles)
     return splitMarked(e);
 }
 
-QStringList particleArgs(Engine& e, const QStringList& wanted)
+namespace {
+
+// The outcome of a request depends on the statement text and the particles
+// alone: a handler that runs again on the same statement gets it from the
+// cache, found by the statement and then by its particles.
+template <typename SameParticles>
+const ParticleRequest* cachedRequest(Engine& e, SameParticles same)
 {
-    // The outcome depends on the statement text and the particles alone: a
-    // handler that runs again on the same statement gets it from the cache.
-    const QString key = e.StatementText + QChar(1) + wanted.join(QChar(1));
-    auto& cache = e.caches->particleRequests;
-    if (auto found = cache.constFind(key); found != cache.cend()) {
-        const ParticleRequest& r = **found;
-        e.StatementText = r.statement;
-        if (r.setsObject)
-            e.ObjectArg = r.object;
-        if (r.setsTarget)
-            e.TargetArg = r.target;
-        e.VerbText = r.verb;
-        return r.results;
-    }
+    const auto& cache = e.caches->particleRequests;
+    const auto found = cache.constFind(e.StatementText);
+    if (found == cache.cend())
+        return nullptr;
+    for (const std::shared_ptr<const ParticleRequest>& request : *found)
+        if (same(request->wanted))
+            return request.get();
+    return nullptr;
+}
+
+QStringList replay(Engine& e, const ParticleRequest& r)
+{
+    e.StatementText = r.statement;
+    if (r.setsObject)
+        e.ObjectArg = r.object;
+    if (r.setsTarget)
+        e.TargetArg = r.target;
+    e.VerbText = r.verb;
+    return r.results;
+}
+
+QStringList requestAndKeep(Engine& e, const QStringList& wanted)
+{
+    const QString statement = e.StatementText;
     QStringList results = particleArgsUncached(e, wanted);
     auto request = std::make_shared<ParticleRequest>();
+    request->wanted = wanted;
     request->statement = e.StatementText;
     request->verb = e.VerbText;
     request->results = results;
@@ -162,9 +179,19 @@ QStringList particleArgs(Engine& e, const QStringList& wanted)
     request->target = e.TargetArg;
     request->setsObject = lastSplitSets(e.StatementText, u"を");
     request->setsTarget = lastSplitSets(e.StatementText, u"へ") || lastSplitSets(e.StatementText, u"に");
+    auto& cache = e.caches->particleRequests;
     Engine::Caches::makeRoom(cache);
-    cache.insert(key, request);
+    cache[statement].push_back(std::move(request));
     return results;
+}
+
+} // namespace
+
+QStringList particleArgs(Engine& e, const QStringList& wanted)
+{
+    if (const ParticleRequest* r = cachedRequest(e, [&](const QStringList& kept) { return kept == wanted; }))
+        return replay(e, *r);
+    return requestAndKeep(e, wanted);
 }
 
 QStringList particleArgsUncached(Engine& e, const QStringList& wanted)
@@ -185,10 +212,21 @@ QStringList particleArgsUncached(Engine& e, const QStringList& wanted)
 
 QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> particles)
 {
+    const auto same = [&](const QStringList& kept) {
+        if (kept.size() != qsizetype(particles.size()))
+            return false;
+        qsizetype i = 0;
+        for (const char16_t* particle : particles)
+            if (kept[i++] != QStringView(particle))
+                return false;
+        return true;
+    };
+    if (const ParticleRequest* r = cachedRequest(e, same))
+        return replay(e, *r);
     QStringList wanted;
     for (const char16_t* particle : particles)
         wanted.append(QString::fromUtf16(particle));
-    return particleArgs(e, wanted);
+    return requestAndKeep(e, wanted);
 }
 
 StatementKind classifyStatement(Engine& e, const QString& text)
