@@ -268,7 +268,7 @@ StatementKind classifyStatement(Engine& e, const QString& text)
     e.ObjectArg = trimBlanks(QStringView(text).mid(marker - 1 + markerLength));
     if (!e.VerbText.contains(u'の'))
         return remember(StatementKind::Assignment);
-    if (propertyAccess(e, e.VerbText, QString(), PropertyMode::GetQuietly) == kNotFound)
+    if (propertyAccess(e, e.VerbText, QString(), PropertyMode::Probe) == kNotFound)
         return StatementKind::Assignment;
     propertyAccess(e, e.VerbText, e.ObjectArg, PropertyMode::Set);
     return StatementKind::Handled;

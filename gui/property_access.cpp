@@ -49,7 +49,7 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
         return kNotFound;
     const QString owner = reference.left(of - 1);
     QString property = trimBlanks(QStringView(reference).mid(of));
-    const bool quiet = mode == PropertyMode::GetQuietly;
+    const bool quiet = mode == PropertyMode::GetQuietly || mode == PropertyMode::Probe;
 
     if (owner == u"呼び出し元")
         return callerProperty(e, property, value, mode);
@@ -84,7 +84,8 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
     if (const std::optional<QString> read = propertyRead(e, object, property, quiet))
         return *read;
     // Reads complain only where the program's window can be seen.
-    if (const OrvWindow* window = guiState(e).CurrentWindow; window && window->isVisible())
+    if (const OrvWindow* window = guiState(e).CurrentWindow;
+        mode != PropertyMode::Probe && window && window->isVisible())
         reportError(e, msg::NoSuchProperty, IconInformation, ownerText + u'の' + property);
     return kNotFound;
 }

@@ -7,7 +7,9 @@ namespace orv {
 
 struct Engine;
 
-enum class PropertyMode { Get, GetQuietly, Set };
+// GetQuietly complains of a missing property only where the program's window
+// can be seen; Probe (does a statement name a property?) never complains.
+enum class PropertyMode { Get, GetQuietly, Probe, Set };
 
 // Gets (answers the value, or the not-found marker when the text names no
 // object property) or sets an object's property.

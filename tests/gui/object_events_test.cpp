@@ -231,6 +231,17 @@ private Q_SLOTS:
         QVERIFY(p.shown().isEmpty());
     }
 
+    // A subject holding "の" is tried as an object's property first; with こ
+    // an object and the window visible, that try must stay silent.
+    void localsInAnEventProcedureRaiseNoError()
+    {
+        Program p(QStringLiteral("ボタン1を作る\n"
+                                 "手順は　ボタン1をクリック\n  ここだけの変数は、A\n  Aは、5\n  Aを表示\n終わり\n"));
+        QTest::mouseClick(p.object<QPushButton>(QStringLiteral("ボタン1")), Qt::LeftButton);
+        QCOMPARE(p.shown(), QStringList{QStringLiteral("5")});
+        QVERIFY(p.ui.errors.empty());
+    }
+
     void aNewRunStartsWithNoObjects()
     {
         EventUi ui;
