@@ -15,7 +15,15 @@ namespace orv {
 // Folds only Latin letters, so that kana and kanji keys stay exact.
 inline QString foldKey(const QString& key)
 {
-    auto needsFolding = [](QChar c) { return c.isUpper() && c.script() == QChar::Script_Latin; };
+    auto needsFolding = [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return u >= u'A' && u <= u'Z';
+        // Kana, kanji and CJK punctuation have no case: spare them the lookup.
+        if (u >= 0x3000 && u < 0xA000)
+            return false;
+        return c.isUpper() && c.script() == QChar::Script_Latin;
+    };
     // Most keys have nothing to fold: share them instead of copying.
     qsizetype first = 0;
     while (first < key.size() && !needsFolding(key[first]))

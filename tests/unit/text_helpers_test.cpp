@@ -1,3 +1,4 @@
+#include "engine/keyed_table.h"
 #include "engine/text_helpers.h"
 
 #include <gtest/gtest.h>
@@ -265,3 +266,16 @@ TEST(Conversions, ColourTextNamesRedFirst)
 }
 
 } // namespace
+
+// Keys compare without case for Latin letters only, in every width and block.
+TEST(FoldKey, LatinLettersOnly)
+{
+    using namespace Qt::Literals::StringLiterals;
+    EXPECT_EQ(foldKey(u"AbC"_s), u"abc"_s);
+    EXPECT_EQ(foldKey(u"ＡＢｃ"_s), u"ａｂｃ"_s);
+    EXPECT_EQ(foldKey(u"ÉCOLE"_s), u"école"_s);
+    EXPECT_EQ(foldKey(u"\uA722"_s), u"\uA723"_s);   // a Latin capital among the CJK blocks' neighbours
+    EXPECT_EQ(foldKey(u"ΣΑ"_s), u"ΣΑ"_s);             // Greek keeps its case
+    EXPECT_EQ(foldKey(u"変数Ａ１かナ"_s), u"変数ａ１かナ"_s);
+}
+
