@@ -9,6 +9,7 @@ namespace orv {
 namespace {
 
 thread_local std::uintptr_t stackBase = 0;
+thread_local std::uintptr_t stackLimit = 0;   // below this, too little is left
 
 std::uintptr_t currentPosition()
 {
@@ -29,19 +30,19 @@ std::uintptr_t stackSize()
 void markStackBase()
 {
     const std::uintptr_t here = currentPosition();
-    if (stackBase == 0 || here > stackBase)
-        stackBase = here;
+    if (stackBase != 0 && here <= stackBase)
+        return;
+    stackBase = here;
+    static const std::uintptr_t size = stackSize();
+    // Sanitizer builds use several times the stack of a normal build.
+    static const std::uintptr_t margin = std::min<std::uintptr_t>(std::uintptr_t(1) << 20, size / 4);
+    stackLimit = stackBase > size - margin ? stackBase - (size - margin) : 0;
 }
 
 bool stackNearlyExhausted()
 {
-    if (stackBase == 0)
-        return false;
-    static const std::uintptr_t size = stackSize();
-    // Sanitizer builds use several times the stack of a normal build.
-    static const std::uintptr_t margin = std::min<std::uintptr_t>(std::uintptr_t(1) << 20, size / 4);
-    const std::uintptr_t used = stackBase - currentPosition();
-    return used > size - margin;
+    // Asked at every statement: one comparison once the base is known.
+    return currentPosition() < stackLimit;
 }
 
 } // namespace orv
