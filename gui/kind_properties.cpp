@@ -28,7 +28,6 @@ namespace orv {
 
 namespace {
 
-constexpr char kTransparent[] = "orvTransparent";
 constexpr char kAutoSize[] = "orvAutoSize";
 constexpr char kMnemonic[] = "orvMnemonic";
 constexpr char kBorderStyle[] = "orvBorderStyle";
