@@ -42,23 +42,32 @@ template <typename T>
 class KeyedTable {
 public:
     KeyedTable() = default;
-    KeyedTable(const KeyedTable& other) : index_(other.index_), items_(other.items_) {}
-    KeyedTable(KeyedTable&& other) noexcept : index_(std::move(other.index_)), items_(std::move(other.items_))
+    KeyedTable(const KeyedTable& other)
+        : index_(other.index_), folded_(other.folded_), items_(other.items_), indexed_(other.indexed_)
     {
-        relaid();
+    }
+    KeyedTable(KeyedTable&& other) noexcept
+        : index_(std::move(other.index_)), folded_(std::move(other.folded_)), items_(std::move(other.items_)),
+          indexed_(other.indexed_)
+    {
+        other.clear();
     }
     KeyedTable& operator=(const KeyedTable& other)
     {
         index_ = other.index_;
+        folded_ = other.folded_;
         items_ = other.items_;
+        indexed_ = other.indexed_;
         relaid();
         return *this;
     }
     KeyedTable& operator=(KeyedTable&& other) noexcept
     {
         index_ = std::move(other.index_);
+        folded_ = std::move(other.folded_);
         items_ = std::move(other.items_);
-        relaid();
+        indexed_ = other.indexed_;
+        other.clear();
         return *this;
     }
     ~KeyedTable() { relaid(); }
@@ -71,62 +80,51 @@ public:
     // Adds a new key; returns false (and changes nothing) when it exists.
     bool add(const QString& key, T value)
     {
-        const QString folded = foldKey(key);
-        if (index_.contains(folded))
+        QString folded = foldKey(key);
+        if (indexOf(folded) >= 0)
             return false;
-        index_.insert(folded, int(items_.size()));
-        items_.emplace_back(key, std::move(value));
-        relaid();
+        append(std::move(folded), key, std::move(value));
         return true;
     }
 
     // Inserts or replaces the value of a key, keeping its place.
     T& set(const QString& key, T value)
     {
-        const QString folded = foldKey(key);
-        auto it = index_.constFind(folded);
-        if (it != index_.cend())
-            return items_[size_t(*it)].second = std::move(value);
-        index_.insert(folded, int(items_.size()));
-        items_.emplace_back(key, std::move(value));
-        relaid();
+        QString folded = foldKey(key);
+        if (const int at = indexOf(folded); at >= 0)
+            return items_[size_t(at)].second = std::move(value);
+        append(std::move(folded), key, std::move(value));
         return items_.back().second;
     }
 
-    T* find(const QString& key)
-    {
-        auto it = index_.constFind(foldKey(key));
-        return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
-    }
-    const T* find(const QString& key) const
-    {
-        auto it = index_.constFind(foldKey(key));
-        return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
-    }
+    T* find(const QString& key) { return findFolded(foldKey(key)); }
+    const T* find(const QString& key) const { return findFolded(foldKey(key)); }
     // The same with a key already folded (a name analysed once and used often).
     T* findFolded(const QString& folded)
     {
-        auto it = index_.constFind(folded);
-        return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
+        const int at = indexOf(folded);
+        return at < 0 ? nullptr : &items_[size_t(at)].second;
     }
     const T* findFolded(const QString& folded) const
     {
-        auto it = index_.constFind(folded);
-        return it == index_.cend() ? nullptr : &items_[size_t(*it)].second;
+        const int at = indexOf(folded);
+        return at < 0 ? nullptr : &items_[size_t(at)].second;
     }
-    bool contains(const QString& key) const { return index_.contains(foldKey(key)); }
+    bool contains(const QString& key) const { return indexOf(foldKey(key)) >= 0; }
 
     bool remove(const QString& key)
     {
-        auto it = index_.find(foldKey(key));
-        if (it == index_.end())
+        const int at = indexOf(foldKey(key));
+        if (at < 0)
             return false;
-        const int at = *it;
-        index_.erase(it);
+        if (indexed_) {
+            index_.remove(folded_[size_t(at)]);
+            for (auto& i : index_)
+                if (i > at)
+                    --i;
+        }
+        folded_.erase(folded_.begin() + at);
         items_.erase(items_.begin() + at);
-        for (auto& i : index_)
-            if (i > at)
-                --i;
         relaid();
         return true;
     }
@@ -134,7 +132,9 @@ public:
     void clear()
     {
         index_.clear();
+        folded_.clear();
         items_.clear();
+        indexed_ = false;
         relaid();
     }
     bool isEmpty() const { return items_.empty(); }
@@ -149,11 +149,48 @@ public:
     }
 
 private:
+    // Small tables (a procedure's locals) are searched in order: cheaper to
+    // make and to search than a hash; larger ones keep a hashed index.
+    static constexpr size_t kSmall = 8;
+
+    int indexOf(const QString& folded) const
+    {
+        if (indexed_) {
+            const auto it = index_.constFind(folded);
+            return it == index_.cend() ? -1 : *it;
+        }
+        for (size_t i = 0; i < folded_.size(); ++i)
+            if (folded_[i] == folded)
+                return int(i);
+        return -1;
+    }
+
+    void append(QString folded, const QString& key, T value)
+    {
+        if (items_.empty()) {
+            items_.reserve(4);
+            folded_.reserve(4);
+        }
+        if (indexed_) {
+            index_.insert(folded, int(items_.size()));
+        } else if (folded_.size() >= kSmall) {
+            for (size_t i = 0; i < folded_.size(); ++i)
+                index_.insert(folded_[i], int(i));
+            index_.insert(folded, int(items_.size()));
+            indexed_ = true;
+        }
+        folded_.push_back(std::move(folded));
+        items_.emplace_back(key, std::move(value));
+        relaid();
+    }
+
     static void relaid() { layout_.fetch_add(1, std::memory_order_relaxed); }
     static inline std::atomic<std::uint64_t> layout_{1};
 
-    QHash<QString, int> index_;
+    QHash<QString, int> index_;     // folded key -> place, once the table is no longer small
+    std::vector<QString> folded_;   // the folded keys, by place
     std::vector<std::pair<QString, T>> items_;
+    bool indexed_ = false;
 };
 
 } // namespace orv

@@ -279,3 +279,32 @@ TEST(FoldKey, LatinLettersOnly)
     EXPECT_EQ(foldKey(u"変数Ａ１かナ"_s), u"変数ａ１かナ"_s);
 }
 
+
+// Small tables are searched in order and larger ones by a hashed index: both
+// must find, replace and remove alike, and keep the order of insertion.
+TEST(KeyedTableTest, SmallAndIndexedTablesBehaveAlike)
+{
+    using namespace Qt::Literals::StringLiterals;
+    for (const int count : {3, 8, 9, 40}) {
+        SCOPED_TRACE(count);
+        KeyedTable<int> table;
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(table.add(u"Key"_s + QString::number(i), i));
+        EXPECT_FALSE(table.add(u"KEY0"_s, 99));   // Latin letters fold
+        ASSERT_NE(table.find(u"key2"_s), nullptr);
+        EXPECT_EQ(*table.find(u"key2"_s), 2);
+        table.set(u"kEy1"_s, 10);
+        EXPECT_EQ(*table.find(u"Key1"_s), 10);
+        EXPECT_TRUE(table.remove(u"KEY0"_s));
+        EXPECT_FALSE(table.contains(u"key0"_s));
+        EXPECT_EQ(*table.find(u"key1"_s), 10);
+        EXPECT_EQ(*table.find(u"key"_s + QString::number(count - 1)), count - 1);
+        table.set(u"新しい"_s, 7);
+        EXPECT_EQ(table.entries().back().first, u"新しい"_s);
+        EXPECT_EQ(table.entries().front().first, u"Key1"_s);
+        EXPECT_EQ(table.size(), count);
+        KeyedTable<int> moved = std::move(table);
+        EXPECT_EQ(*moved.find(u"新しい"_s), 7);
+        EXPECT_TRUE(table.isEmpty());
+    }
+}
