@@ -1,5 +1,7 @@
 #include "gui/make_control.h"
 
+#include "graphics/drawing_values.h"
+
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -215,10 +217,10 @@ QObject* newElement(Engine& e, OrvWindow* window, ControlArray array, int index)
             copyTemplate(widget, window->elements(array).value(0));
         widget->setFont(window->font());
         if (auto* line = qobject_cast<ShapeWidget*>(widget); line && line->kind() == ShapeWidget::Kind::Line) {
-            const QPoint at(int(window->currentX), int(window->currentY));
+            const QPoint at = wholePixels(QPointF(window->currentX, window->currentY));
             line->setLine(QLine(at, at + QPoint(100, 0)));
         } else {
-            widget->move(int(window->currentX), int(window->currentY));
+            widget->move(wholePixels(QPointF(window->currentX, window->currentY)));
         }
         if (auto* picture = qobject_cast<PictureBox*>(widget))
             picture->setBackColour(window->backColour());
@@ -338,7 +340,7 @@ QObject* makeObject(Engine& e, const QString& text, bool show)
         container != widget) {
         widget->setParent(container);
         if (auto* surface = qobject_cast<DrawingSurface*>(container))
-            widget->move(int(surface->currentX), int(surface->currentY));
+            widget->move(wholePixels(QPointF(surface->currentX, surface->currentY)));
     }
     if (show) {
         widget->show();
