@@ -44,8 +44,12 @@ double numberOf(const QString& value)
 template <typename Int>
 std::optional<qint64> whole(double value)
 {
+    static_assert(std::numeric_limits<Int>::is_signed);
+    // The top of the range compares against 2^(bits-1) itself: the largest
+    // value rounds up to it as a double, and that no longer fits.
+    constexpr double kBelow = double(std::numeric_limits<Int>::min());
     const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max()))
+    if (!(rounded >= kBelow && rounded < -kBelow))
         return std::nullopt;
     return qint64(rounded);
 }
