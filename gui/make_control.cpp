@@ -335,9 +335,11 @@ QObject* makeObject(Engine& e, const QString& text, bool show)
     auto* widget = qobject_cast<QWidget*>(control);
     if (!widget)
         return control;
+    // Made again while drawing goes into itself or into one of its own
+    // children, the control stays where it is: Qt cannot hold a cycle.
     QWidget* container = gui.CurrentContainer;
     if (container && !qobject_cast<OrvWindow*>(container) && widget->parentWidget() != container &&
-        container != widget) {
+        container != widget && !widget->isAncestorOf(container)) {
         widget->setParent(container);
         if (auto* surface = qobject_cast<DrawingSurface*>(container))
             widget->move(wholePixels(QPointF(surface->currentX, surface->currentY)));
