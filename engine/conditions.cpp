@@ -48,22 +48,6 @@ QString asNumberText(const QString& value)
     return formatNumber(toNumberRaw(value));
 }
 
-// A whole number written as the number formatter writes it ("-12", "0"):
-// two such texts that differ stay different once formatted, so they need no
-// conversion.
-bool isFormattedWhole(const QString& value)
-{
-    const qsizetype n = value.size();
-    qsizetype i = n > 0 && value[0] == u'-' ? 1 : 0;
-    const qsizetype digits = n - i;
-    if (digits < 1 || digits > 15 || (value[i] == u'0' && (digits > 1 || i == 1)))
-        return false;
-    for (; i < n; ++i)
-        if (value[i] < u'0' || value[i] > u'9')
-            return false;
-    return true;
-}
-
 bool compareNumbers(Test test, const QString& left, const QString& right)
 {
     if (!isNumeric(left) || !isNumeric(right))
@@ -216,13 +200,64 @@ bool evaluateCondition(Engine& e, Comparison kind, const QString& text)
     return evaluateConditionShape(e, *held);
 }
 
+namespace {
+
+// Two values as the language compares them: equal texts, or numbers.
+bool compareTexts(Test test, QString left, QString right)
+{
+    if (left != right && !(isFormattedWhole(left) && isFormattedWhole(right)) && isNumberOrEmpty(left) &&
+        isNumberOrEmpty(right)) {
+        left = asNumberText(left);
+        right = asNumberText(right);
+    }
+    switch (test) {
+    case Test::Equal: return left == right;
+    case Test::Different: return left != right;
+    default: return compareNumbers(test, left, right);
+    }
+}
+
+bool compareValues(Engine& e, const ConditionShape& shape)
+{
+    // Two whole numbers compare as numbers: their texts are the formatter's,
+    // for which every test answers as it does for the numbers.
+    double a = 0;
+    double b = 0;
+    QString left;
+    QString right;
+    const bool leftWhole = evaluateWhole(e, shape.leftPlan, shape.left, a, left);
+    const bool rightWhole = evaluateWhole(e, shape.rightPlan, shape.right, b, right);
+    const Test test = Test(shape.test);
+    if (leftWhole && rightWhole) {
+        switch (test) {
+        case Test::Equal: return a == b;
+        case Test::Different: return a != b;
+        case Test::Greater: return a > b;
+        case Test::Less: return a < b;
+        case Test::AtLeast: return a >= b;
+        case Test::AtMost: return a <= b;
+        }
+    }
+    if (leftWhole)
+        left = formatNumber(a);
+    if (rightWhole)
+        right = formatNumber(b);
+    return compareTexts(test, left, right);
+}
+
+} // namespace
+
 bool evaluateConditionShape(Engine& e, const ConditionShape& shape)
 {
-    if (shape.form == ConditionShape::Form::Broken) {
+    switch (shape.form) {
+    case ConditionShape::Form::Broken:
         reportError(e, msg::ConditionError, IconWarning);
         return false;
+    case ConditionShape::Form::Compare:
+        return compareValues(e, shape);
+    default:
+        break;
     }
-
     QString left = evaluatePlan(e, shape.leftPlan, shape.left);
     switch (shape.form) {
     case ConditionShape::Form::KindWord:
@@ -235,7 +270,7 @@ bool evaluateConditionShape(Engine& e, const ConditionShape& shape)
         const double x = numericValue(left);
         return numericValue(low) <= x && x <= numericValue(high);
     }
-    case ConditionShape::Form::Either: {
+    default: {   // Either
         QString first = evaluatePlan(e, shape.rightPlan, shape.right);
         QString second = evaluatePlan(e, shape.secondPlan, shape.second);
         if (isNumberOrEmpty(first) && isNumberOrEmpty(second)) {
@@ -245,20 +280,6 @@ bool evaluateConditionShape(Engine& e, const ConditionShape& shape)
         }
         return left == first || left == second;
     }
-    default:
-        break;
-    }
-
-    QString right = evaluatePlan(e, shape.rightPlan, shape.right);
-    if (left != right && !(isFormattedWhole(left) && isFormattedWhole(right)) && isNumberOrEmpty(left) &&
-        isNumberOrEmpty(right)) {
-        left = asNumberText(left);
-        right = asNumberText(right);
-    }
-    switch (Test(shape.test)) {
-    case Test::Equal: return left == right;
-    case Test::Different: return left != right;
-    default: return compareNumbers(Test(shape.test), left, right);
     }
 }
 

@@ -116,11 +116,12 @@ void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
         return;
     }
     // The value may call a function or a procedure, which overwrite the registers.
-    const QString name = e.VerbText;
     if (!statement) {
+        const QString name = e.VerbText;
         assignVariable(e, name, evaluate(e, e.ObjectArg));
         return;
     }
+    const QString& name = statement->analysis.verb;
     if (!statement->value)
         statement->value = valuePlan(e, e.ObjectArg);
     if (statement->plainTarget && appendInPlace(e, *statement))
@@ -222,6 +223,15 @@ void compileInto(std::vector<CompiledStatement>& out, const QString& line)
 
 const QString kIf = QStringLiteral("もし");
 
+// A statement run again finds its registers as it left them, mostly; copying
+// the same text over itself would still cost two atomic count changes.
+void setRegister(QString& reg, const QString& value)
+{
+    if (!reg.isSharedWith(value) || reg.constData() != value.constData() ||
+        reg.size() != value.size())
+        reg = value;
+}
+
 void runStatement(Engine& e, CompiledStatement& statement)
 {
     if (statement.isIf) {
@@ -230,23 +240,23 @@ void runStatement(Engine& e, CompiledStatement& statement)
             statement.ifText = statement.text.mid(3);
             statement.ifParts = ifStatementParts(e, statement.ifText);
         }
-        e.VerbText = kIf;
-        e.ObjectArg = statement.ifText;
-        e.StatementText = statement.text;
-        runIfParts(e, statement.ifParts);
+        setRegister(e.VerbText, kIf);
+        setRegister(e.ObjectArg, statement.ifText);
+        setRegister(e.StatementText, statement.text);
+        runIfParts(e, *statement.ifParts);
         return;
     }
     StatementKind kind;
     if (statement.analysed) {
         const AnalysedStatement& a = statement.analysis;
-        e.StatementText = a.statement;
-        e.VerbText = a.verb;
-        e.ObjectArg = a.object;
+        setRegister(e.StatementText, a.statement);
+        setRegister(e.VerbText, a.verb);
+        setRegister(e.ObjectArg, a.object);
         if (a.kind == StatementKind::Command) {
-            e.TargetArg = a.target;
+            setRegister(e.TargetArg, a.target);
             e.ExtraArg.clear();
         }
-        kind = a.kind;
+        kind = a.probe ? assignmentOrProperty(e) : a.kind;
     } else {
         kind = classifyStatement(e, statement.text);
         const auto& cache = e.caches->statements;
@@ -276,6 +286,7 @@ std::shared_ptr<CompiledLine> compileLine(Engine& e, const QString& line)
         return *found;
     auto compiled = std::make_shared<CompiledLine>();
     compiled->source = line;
+    compiled->skipped = line.isEmpty() || line.endsWith(u'：');
     compileInto(compiled->statements, line);
     Engine::Caches::makeRoom(cache);
     cache.insert(line, compiled);

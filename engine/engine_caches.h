@@ -19,6 +19,9 @@ struct ConditionShape;
 struct AnalysedStatement {
     StatementKind kind;
     QString statement, verb, object, target;
+    // An assignment whose target holds "の": tried as an object's property
+    // first, at every run, since objects come and go.
+    bool probe = false;
 };
 
 // An if-statement's text after "もし", cut into its parts.
@@ -78,7 +81,14 @@ struct CompiledStatement {
 struct CompiledLine {
     QString source;                 // keeps the text alive, so its address names it
     signed char loopEnd = -1;       // whether it ends a block loop, once asked
+    bool skipped = false;           // empty, or a label: never run
     std::vector<CompiledStatement> statements;
+    // How many runs of the line are under way: a slot that lets go of a
+    // running line retires it instead, until the last run returns. A count,
+    // not a shared pointer taken per run, whose atomic updates would cost
+    // more than a short statement.
+    int running = 0;
+    bool retired = false;
 };
 
 struct Engine::Caches {
@@ -97,6 +107,28 @@ struct Engine::Caches {
     // The compiled form of each program line by index, for the run loop;
     // a slot serves only while the line still holds the text it was made from.
     std::vector<std::shared_ptr<CompiledLine>> lineSlots;
+    // Lines let go of while they ran; not part of what clear() empties.
+    std::vector<std::shared_ptr<CompiledLine>> retired;
+
+    void releaseSlot(std::shared_ptr<CompiledLine>& slot)
+    {
+        if (slot && slot->running > 0) {
+            slot->retired = true;
+            retired.push_back(std::move(slot));
+        }
+        slot.reset();
+    }
+    void releaseSlots()
+    {
+        for (auto& slot : lineSlots)
+            releaseSlot(slot);
+        lineSlots.clear();
+    }
+    // The last run of a retired line has returned.
+    void dropRetired(const CompiledLine* line)
+    {
+        std::erase_if(retired, [line](const auto& held) { return held.get() == line; });
+    }
 
     void clear()
     {
@@ -110,7 +142,7 @@ struct Engine::Caches {
         lines.clear();
         argumentPieces.clear();
         listPieces.clear();
-        lineSlots.clear();
+        releaseSlots();
     }
     template <typename Map>
     static void makeRoom(Map& map)

@@ -202,10 +202,11 @@ QString evaluateText(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QS
     DepthGuard guard(e.evaluationDepth);
     if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e))
         return trimBlanks(text);
+    // Once set, a plan stays with its holder, which outlives the evaluation,
+    // whatever happens to the caches meanwhile.
     if (!plan)
         plan = valuePlan(e, text);
-    const std::shared_ptr<const ValuePlan> held = plan;   // the caches may be emptied meanwhile
-    return runPlan(e, *held);
+    return runPlan(e, *plan);
 }
 
 // A variable the plan names, when it has no argument list; a variable whose
@@ -391,8 +392,60 @@ bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const
     DepthGuard guard(e.evaluationDepth);
     if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e))
         return false;
-    const std::shared_ptr<const ValuePlan> held = plan;
-    out = computePostfix(e, held->postfix);
+    out = computePostfix(e, plan->postfix);
+    return true;
+}
+
+bool evaluateWhole(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& whole,
+                   QString& value)
+{
+    DepthGuard guard(e.evaluationDepth);
+    if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e)) {
+        value = trimBlanks(text);
+        return false;
+    }
+    if (!plan)
+        plan = valuePlan(e, text);
+    const ValuePlan& p = *plan;
+    switch (p.kind) {
+    case ValuePlan::Expression: {
+        const double number = computePostfix(e, p.postfix);
+        if (Variable::fitsWholeNumber(number)) {
+            whole = number;
+            return true;
+        }
+        value = formatNumber(number);
+        return false;
+    }
+    case ValuePlan::Constant:
+        if (p.numeric == 1 && isFormattedWhole(p.text)) {
+            whole = p.number;
+            return true;
+        }
+        break;
+    case ValuePlan::Name:
+        if (const Variable* v = plainVariable(e, p); v && v->isWholeNumber()) {
+            whole = v->wholeNumber();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    value = runPlan(e, p);
+    return false;
+}
+
+bool isFormattedWhole(QStringView value)
+{
+    const qsizetype n = value.size();
+    qsizetype i = n > 0 && value[0] == u'-' ? 1 : 0;
+    const qsizetype digits = n - i;
+    if (digits < 1 || digits > 15 || (value[i] == u'0' && (digits > 1 || i == 1)))
+        return false;
+    for (; i < n; ++i)
+        if (value[i] < u'0' || value[i] > u'9')
+            return false;
     return true;
 }
 

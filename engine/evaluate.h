@@ -32,6 +32,13 @@ std::shared_ptr<const ValuePlan> valuePlan(Engine& e, const QString& text);
 QString evaluatePlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text);
 // When the text is arithmetic, its result before it is written as text.
 bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& out);
+// Evaluate with a plan, except that a value that comes out as a whole number
+// below 10^15 (whose text would be the formatter's) is answered as that
+// number in `whole`, with true, and its text is not made.
+bool evaluateWhole(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& whole,
+                   QString& value);
+// A whole number written as formatNumber writes it ("-12", "0").
+bool isFormattedWhole(QStringView value);
 
 // Evaluates with the key=value lines of a resource table as constants.
 QString evaluateWithConstants(Engine& e, int table, const QString& text);

@@ -201,38 +201,39 @@ std::shared_ptr<const IfStatementParts> ifStatementParts(Engine& e, const QStrin
 
 void runIfStatement(Engine& e)
 {
-    runIfParts(e, ifStatementParts(e, e.ObjectArg));
+    const std::shared_ptr<const IfStatementParts> parts = ifStatementParts(e, e.ObjectArg);
+    runIfParts(e, *parts);
 }
 
-void runIfParts(Engine& e, const std::shared_ptr<const IfStatementParts> parts)
+// The parts, their shape and their compiled lines are set once and then kept
+// by whoever holds the parts, so nothing here takes a reference of its own.
+void runIfParts(Engine& e, const IfStatementParts& parts)
 {
-    if (parts->error) {
-        reportError(e, parts->error, IconWarning);
+    if (parts.error) {
+        reportError(e, parts.error, IconWarning);
         return;
     }
     bool holds = false;
-    if (parts->grouped) {
-        holds = evaluateConditionGroups(e, parts->condition, parts->kind, parts->anyMode);
+    if (parts.grouped) {
+        holds = evaluateConditionGroups(e, parts.condition, parts.kind, parts.anyMode);
     } else {
-        if (!parts->shape)
-            parts->shape = conditionShape(e, parts->kind, parts->condition);
-        const std::shared_ptr<const ConditionShape> shape = parts->shape;
-        holds = evaluateConditionShape(e, *shape);
+        if (!parts.shape)
+            parts.shape = conditionShape(e, parts.kind, parts.condition);
+        holds = evaluateConditionShape(e, *parts.shape);
     }
     e.LastCondition = holds;
-    if (parts->hasParts) {
-        const QString& part = holds ? parts->thenPart : parts->elsePart;
+    if (parts.hasParts) {
+        const QString& part = holds ? parts.thenPart : parts.elsePart;
         if (part.isEmpty())
             return;
-        std::shared_ptr<CompiledLine>& compiled = holds ? parts->thenLine : parts->elseLine;
+        std::shared_ptr<CompiledLine>& compiled = holds ? parts.thenLine : parts.elseLine;
         if (!compiled)
             compiled = compileLine(e, part);
-        const std::shared_ptr<CompiledLine> line = compiled;
-        runCompiledLine(e, *line);
+        runCompiledLine(e, *compiled);
         return;
     }
 
-    if (parts->negated)
+    if (parts.negated)
         e.LastCondition = !e.LastCondition;
     const int s = e.counter() + 1;
     const int d = depthOf(e, s) == depthOf(e, s - 1) && s < int(e.ProgramLines.size())

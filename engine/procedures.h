@@ -30,6 +30,6 @@ bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject = n
 void runIfStatement(Engine& e);
 // The same with the text cut into its parts, once per text.
 std::shared_ptr<const IfStatementParts> ifStatementParts(Engine& e, const QString& text);
-void runIfParts(Engine& e, std::shared_ptr<const IfStatementParts> parts);
+void runIfParts(Engine& e, const IfStatementParts& parts);
 
 } // namespace orv

@@ -7,6 +7,7 @@
 #include "engine/procedures.h"
 #include "engine/security_gate.h"
 #include "platform/key_store.h"
+#include "platform/loop_clock.h"
 #include "engine/text_helpers.h"
 #include "gui/object_registry.h"
 #include "host/trusted_token.h"
@@ -14,7 +15,6 @@
 #include "platform/text_file.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QRandomGenerator>
 
@@ -129,7 +129,7 @@ void loadProgramLines(Engine& e, const QString& text)
     // Files written on Linux end their lines with LF alone.
     program.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     e.ProgramLines = program.split(u'\n');
-    e.caches->lineSlots.clear();
+    e.caches->releaseSlots();
     prescanComments(e.ProgramLines);
     scanBlocks(e);
     scanProcedures(e);
@@ -142,11 +142,8 @@ void processMessages(Engine& e)
 
 void processMessagesInLoop(Engine& e)
 {
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    const qint64 now = clock.elapsed();
-    if (e.lastEventsMs >= 0 && now - e.lastEventsMs < 5)
+    const qint64 now = loopClockMs();
+    if (e.lastEventsMs >= 0 && now - e.lastEventsMs < 4)
         return;
     e.lastEventsMs = now;
     e.ui->processEvents();
@@ -185,42 +182,59 @@ CompiledLine& compiledLineAt(Engine& e, int index)
         slots.resize(std::max(size_t(e.ProgramLines.size()), size_t(index) + 1));
     std::shared_ptr<CompiledLine>& slot = slots[size_t(index)];
     if (!slot || slot->source.constData() != line.constData() || slot->source.size() != line.size()) {
+        e.caches->releaseSlot(slot);
         slot = compileLine(e, line);
         if (slot->source.constData() != line.constData()) {
             // Another line with the same text: this one gets its own copy.
             slot = std::make_shared<CompiledLine>(*slot);
             slot->source = line;
+            slot->running = 0;
+            slot->retired = false;
         }
     }
     return *slot;
 }
 
-bool isLoopEndLine(Engine& e, int index)
+bool isLoopEnd(CompiledLine& line)
 {
-    CompiledLine& line = compiledLineAt(e, index);
     if (line.loopEnd < 0)
         line.loopEnd = line.source.contains(u"繰り返") && line.source.contains(u"終わり") ? 1 : 0;
     return line.loopEnd == 1;
 }
 
+bool isLoopEndLine(Engine& e, int index)
+{
+    return isLoopEnd(compiledLineAt(e, index));
+}
+
 void runLine(Engine& e, int index)
 {
-    if (stepLimitReached(e))
-        return;
-    const QString& line = std::as_const(e.ProgramLines)[index];
-    if (line.isEmpty() || line.endsWith(u'：'))
+    runLine(e, index, compiledLineAt(e, index));
+}
+
+void runLine(Engine& e, int index, CompiledLine& compiled)
+{
+    if (stepLimitReached(e) || compiled.skipped)
         return;
     stopAtBreakpoint(e, index);
-    compiledLineAt(e, index);
-    // Held: the run may replace the slots and the lines.
-    const std::shared_ptr<CompiledLine> compiled = e.caches->lineSlots[size_t(index)];
-    runCompiledLine(e, *compiled);
+    // The run may replace the slots and the lines; the count keeps this one.
+    ++compiled.running;
+    runCompiledLine(e, compiled);
+    if (--compiled.running == 0 && compiled.retired) {
+        compiled.retired = false;
+        e.caches->dropRetired(&compiled);
+    }
 }
 
 int runLineInBlock(Engine& e, int index)
 {
+    return runLineInBlock(e, index, compiledLineAt(e, index));
+}
+
+int runLineInBlock(Engine& e, int index, CompiledLine& compiled)
+{
     e.counter() = index;
-    runLine(e, index);
+    runLine(e, index, compiled);
     if (e.JumpFlag && !e.JumpToLabel) {
         e.JumpFlag = false;
         return e.counter() + 1;

@@ -7,6 +7,7 @@
 namespace orv {
 
 struct Engine;
+struct CompiledLine;
 
 void run(Engine& e, const QString& programText, qint32 token, const QString& fileName,
          bool keepState);
@@ -25,17 +26,20 @@ void processMessages(Engine& e);
 void processMessagesInLoop(Engine& e);
 
 // The compiled form of a program line, made once per text.
-struct CompiledLine& compiledLineAt(Engine& e, int index);
+CompiledLine& compiledLineAt(Engine& e, int index);
 // True when the line ends a block loop: it holds "繰り返" and "終わり".
 bool isLoopEndLine(Engine& e, int index);
+bool isLoopEnd(CompiledLine& line);
 
-// Runs one program line unless it is a label.
+// Runs one program line unless it is a label; `compiled` is compiledLineAt(index).
 void runLine(Engine& e, int index);
+void runLine(Engine& e, int index, CompiledLine& compiled);
 // Runs a line of a block, loop or procedure body with the counter on it, and
 // answers the index of the line to run next: after the line, or after the
 // place a finished block left the counter. A jump to a label is left pending
 // (JumpToLabel) for the enclosing runners to unwind.
 int runLineInBlock(Engine& e, int index);
+int runLineInBlock(Engine& e, int index, CompiledLine& compiled);
 
 // Splits the text into ProgramLines and runs the three pre-scans.
 void loadProgramLines(Engine& e, const QString& text);

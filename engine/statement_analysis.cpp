@@ -249,11 +249,11 @@ StatementKind classifyStatement(Engine& e, const QString& text)
             e.TargetArg = cached->target;
             e.ExtraArg.clear();
         }
-        return cached->kind;
+        return cached->probe ? assignmentOrProperty(e) : cached->kind;
     }
-    auto remember = [&](StatementKind kind) {
+    auto remember = [&](StatementKind kind, bool probe = false) {
         Engine::Caches::makeRoom(cache);
-        cache.insert(text, {kind, e.StatementText, e.VerbText, e.ObjectArg, e.TargetArg});
+        cache.insert(text, {kind, e.StatementText, e.VerbText, e.ObjectArg, e.TargetArg, probe});
         return kind;
     };
 
@@ -268,6 +268,12 @@ StatementKind classifyStatement(Engine& e, const QString& text)
     e.ObjectArg = trimBlanks(QStringView(text).mid(marker - 1 + markerLength));
     if (!e.VerbText.contains(u'の'))
         return remember(StatementKind::Assignment);
+    remember(StatementKind::Assignment, true);
+    return assignmentOrProperty(e);
+}
+
+StatementKind assignmentOrProperty(Engine& e)
+{
     if (propertyAccess(e, e.VerbText, QString(), PropertyMode::Probe) == kNotFound)
         return StatementKind::Assignment;
     propertyAccess(e, e.VerbText, e.ObjectArg, PropertyMode::Set);

@@ -18,6 +18,9 @@ enum class StatementKind { Handled = -1, Command = 0, Assignment = 1 };
 // Fills the registers from a statement and tells what kind it is. If-statements
 // and object-property assignments are run from here and answer Handled.
 StatementKind classifyStatement(Engine& e, const QString& text);
+// For "XのY は、…" with its registers set: the property Y of object X when
+// there is one (set here, answering Handled), otherwise a variable assignment.
+StatementKind assignmentOrProperty(Engine& e);
 
 // For each particle, the argument text before it in StatementText (trimmed,
 // empty when absent). Refreshes ObjectArg, TargetArg and VerbText.

@@ -68,7 +68,8 @@ PassEnd runPass(Engine& e, int first, int& end)
     int n = first;
     while (n < count) {
         e.counter() = n;
-        if (isLoopEndLine(e, n)) {
+        CompiledLine& line = compiledLineAt(e, n);
+        if (isLoopEnd(line)) {
             end = n;
             return PassEnd::LoopEnd;
         }
@@ -76,7 +77,7 @@ PassEnd runPass(Engine& e, int first, int& end)
             ++n;   // the rest of the pass is skipped up to the loop end
             continue;
         }
-        n = runLineInBlock(e, n);
+        n = runLineInBlock(e, n, line);
         if (e.StopRequest || e.JumpToLabel)
             return PassEnd::Stopped;
         if (n < count && e.ProgramLines[n] == kEnd) {
