@@ -110,6 +110,13 @@ struct DepthGuard {
 
 namespace {
 
+// Past the evaluator's depth, or (reported, and the run stopped) near the
+// end of the stack.
+bool tooDeep(Engine& e)
+{
+    return e.evaluationDepth > kMaxEvaluationDepth || (stackNearlyExhausted() && nestingTooDeep(e));
+}
+
 bool withinDepth(const Engine& e)
 {
     return e.evaluationDepth < kMaxEvaluationDepth && !stackNearlyExhausted();
@@ -139,6 +146,7 @@ std::shared_ptr<const ValuePlan> constantPlan(const QString& value)
     plan->text = value;
     plan->numeric = isNumeric(value) ? 1 : 0;
     plan->number = plan->numeric ? numericValue(value) : 0.0;
+    plan->wholeConstant = plan->numeric && isFormattedWhole(value);
     return plan;
 }
 
@@ -200,7 +208,7 @@ QString runPlan(Engine& e, const ValuePlan& plan);
 QString evaluateText(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text)
 {
     DepthGuard guard(e.evaluationDepth);
-    if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e))
+    if (tooDeep(e))
         return trimBlanks(text);
     // Once set, a plan stays with its holder, which outlives the evaluation,
     // whatever happens to the caches meanwhile.
@@ -316,26 +324,27 @@ double operandValue(Engine& e, const PostfixItem& item)
 
 double computePostfix(Engine& e, const PostfixExpression& postfix)
 {
-    QVarLengthArray<double, 16> stack;
+    // The stack never holds more values than the expression has items.
+    QVarLengthArray<double, 32> storage(qsizetype(postfix.size()));
+    double* const stack = storage.data();
+    qsizetype top = 0;
     for (const PostfixItem& item : postfix) {
         switch (item.kind) {
         case PostfixItem::Number:
-            stack.push_back(item.number);
+            stack[top++] = item.number;
             break;
         case PostfixItem::Operand:
-            stack.push_back(operandValue(e, item));
+            stack[top++] = operandValue(e, item);
             break;
-        case PostfixItem::Operator: {
-            if (stack.size() < 2)
+        case PostfixItem::Operator:
+            if (top < 2)
                 break;   // malformed: an operator without two operands is skipped
-            const double right = stack.back();
-            stack.pop_back();
-            stack.back() = applyOperator(item.op, stack.back(), right);
+            --top;
+            stack[top - 1] = applyOperator(item.op, stack[top - 1], stack[top]);
             break;
-        }
         }
     }
-    return stack.empty() ? 0.0 : stack.back();
+    return top == 0 ? 0.0 : stack[top - 1];
 }
 
 QString runPlan(Engine& e, const ValuePlan& plan)
@@ -390,7 +399,7 @@ bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const
     if (plan->kind != ValuePlan::Expression)
         return false;
     DepthGuard guard(e.evaluationDepth);
-    if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e))
+    if (tooDeep(e))
         return false;
     out = computePostfix(e, plan->postfix);
     return true;
@@ -400,7 +409,7 @@ bool evaluateWhole(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QStr
                    QString& value)
 {
     DepthGuard guard(e.evaluationDepth);
-    if (e.evaluationDepth > kMaxEvaluationDepth || nestingTooDeep(e)) {
+    if (tooDeep(e)) {
         value = trimBlanks(text);
         return false;
     }
@@ -418,7 +427,7 @@ bool evaluateWhole(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QStr
         return false;
     }
     case ValuePlan::Constant:
-        if (p.numeric == 1 && isFormattedWhole(p.text)) {
+        if (p.wholeConstant) {
             whole = p.number;
             return true;
         }

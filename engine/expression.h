@@ -36,6 +36,7 @@ struct ValuePlan {
     bool literal = false;                     // Embed: the text is a 「」 literal
     signed char numeric = -1;                 // Constant: whether the value is a number
     double number = 0;                        // Constant: that number
+    bool wholeConstant = false;               // Constant: a whole number as formatNumber writes it
     QString leftText, rightText;              // Concat: the texts either side of "＆"
     mutable std::shared_ptr<const ValuePlan> left, right;   // Concat: their plans, made on first use
     PostfixExpression postfix;                // Expression

@@ -172,27 +172,43 @@ bool stepLimitReached(Engine& e)
     return true;
 }
 
-CompiledLine& compiledLineAt(Engine& e, int index)
+namespace {
+
+// The line's compiled form made again, for a slot that is empty or was made
+// from another text.
+[[gnu::noinline]] CompiledLine& recompiledLineAt(Engine& e, int index)
 {
     const QString& line = std::as_const(e.ProgramLines)[index];
-    // The line's compiled form by its index; a changed line has another
-    // address, since the slot keeps the old text alive.
     auto& slots = e.caches->lineSlots;
     if (size_t(index) >= slots.size())
         slots.resize(std::max(size_t(e.ProgramLines.size()), size_t(index) + 1));
     std::shared_ptr<CompiledLine>& slot = slots[size_t(index)];
-    if (!slot || slot->source.constData() != line.constData() || slot->source.size() != line.size()) {
-        e.caches->releaseSlot(slot);
-        slot = compileLine(e, line);
-        if (slot->source.constData() != line.constData()) {
-            // Another line with the same text: this one gets its own copy.
-            slot = std::make_shared<CompiledLine>(*slot);
-            slot->source = line;
-            slot->running = 0;
-            slot->retired = false;
-        }
+    e.caches->releaseSlot(slot);
+    slot = compileLine(e, line);
+    if (slot->source.constData() != line.constData()) {
+        // Another line with the same text: this one gets its own copy.
+        slot = std::make_shared<CompiledLine>(*slot);
+        slot->source = line;
+        slot->running = 0;
+        slot->retired = false;
     }
     return *slot;
+}
+
+} // namespace
+
+CompiledLine& compiledLineAt(Engine& e, int index)
+{
+    // By the line's index; a changed line has another address, since the
+    // slot keeps the old text alive.
+    const QString& line = std::as_const(e.ProgramLines)[index];
+    const auto& slots = e.caches->lineSlots;
+    if (size_t(index) < slots.size()) {
+        CompiledLine* held = slots[size_t(index)].get();
+        if (held && held->source.constData() == line.constData() && held->source.size() == line.size())
+            return *held;
+    }
+    return recompiledLineAt(e, index);
 }
 
 bool isLoopEnd(CompiledLine& line)
@@ -214,9 +230,10 @@ void runLine(Engine& e, int index)
 
 void runLine(Engine& e, int index, CompiledLine& compiled)
 {
-    if (stepLimitReached(e) || compiled.skipped)
+    if ((e.StepLimit > 0 && stepLimitReached(e)) || compiled.skipped)
         return;
-    stopAtBreakpoint(e, index);
+    if (index < e.StopLines.size() && e.StopLines[index])
+        stopAtBreakpoint(e, index);
     // The run may replace the slots and the lines; the count keeps this one.
     ++compiled.running;
     runCompiledLine(e, compiled);

@@ -47,7 +47,14 @@ public:
     operator const QString&() const { return text(); }   // NOLINT
 
     // The value as a number when its text is one (the evaluator's test).
-    bool number(double& out) const;
+    bool number(double& out) const
+    {
+        if (numeric_ == 1) {
+            out = number_;
+            return true;
+        }
+        return numberSlowly(out);
+    }
     // True when the value is a whole number whose text is its plain digits,
     // so that every way of reading the text gives that number.
     bool isWholeNumber() const { return canonical_; }
@@ -68,6 +75,8 @@ public:
     void appendFields(qsizetype emptyFields, const QString& value);
 
 private:
+    bool numberSlowly(double& out) const;
+
     mutable QString text_;
     mutable bool hasText_ = true;
     bool canonical_ = false;

@@ -76,7 +76,7 @@ QString withField(const QString& row, long long f, const QString& value)
 
 } // namespace
 
-bool Variable::number(double& out) const
+bool Variable::numberSlowly(double& out) const
 {
     if (numeric_ < 0) {
         numeric_ = isNumeric(text_) ? 1 : 0;
@@ -154,15 +154,6 @@ Variable* variableForWriteFolded(Engine& e, const QString& folded)
             return local;
     }
     return e.GlobalVariables.findFolded(folded);
-}
-
-Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& slot)
-{
-    const std::uint64_t layout = KeyedTable<Variable>::layout();
-    const void* locals = e.LocalVariables.get();
-    if (slot.layout != layout || slot.locals != locals)
-        slot = {layout, locals, variableForWriteFolded(e, folded)};
-    return slot.variable;
 }
 
 void assignNumberCached(Engine& e, const QString& name, const QString& folded, VariableSlot& slot,

@@ -2,6 +2,7 @@
 // syntax that reads and rewrites one field or row of a value.
 #pragma once
 
+#include "engine/engine.h"
 #include "engine/variable_value.h"
 
 #include <QString>
@@ -26,7 +27,14 @@ void assignNumber(Engine& e, const QString& name, double value);
 Variable* variableForWrite(Engine& e, const QString& name);
 Variable* variableForWriteFolded(Engine& e, const QString& folded);
 // variableForWriteFolded, answered from the slot while it holds.
-Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& slot);
+inline Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& slot)
+{
+    const std::uint64_t layout = KeyedTable<Variable>::layout();
+    const void* locals = e.LocalVariables.get();
+    if (slot.layout != layout || slot.locals != locals) [[unlikely]]
+        slot = {layout, locals, variableForWriteFolded(e, folded)};
+    return slot.variable;
+}
 // assignNumber to a plain name (and foldKey of it), whose entry the slot may know.
 void assignNumberCached(Engine& e, const QString& name, const QString& folded, VariableSlot& slot,
                         double value);

@@ -6,10 +6,13 @@
 
 namespace orv {
 
+namespace detail {
+__thread std::uintptr_t stackLimit = 0;
+} // namespace detail
+
 namespace {
 
 thread_local std::uintptr_t stackBase = 0;
-thread_local std::uintptr_t stackLimit = 0;   // below this, too little is left
 
 std::uintptr_t currentPosition()
 {
@@ -36,13 +39,7 @@ void markStackBase()
     static const std::uintptr_t size = stackSize();
     // Sanitizer builds use several times the stack of a normal build.
     static const std::uintptr_t margin = std::min<std::uintptr_t>(std::uintptr_t(1) << 20, size / 4);
-    stackLimit = stackBase > size - margin ? stackBase - (size - margin) : 0;
-}
-
-bool stackNearlyExhausted()
-{
-    // Asked at every statement: one comparison once the base is known.
-    return currentPosition() < stackLimit;
+    detail::stackLimit = stackBase > size - margin ? stackBase - (size - margin) : 0;
 }
 
 } // namespace orv
