@@ -13,17 +13,19 @@
 namespace orv {
 
 // Folds only Latin letters, so that kana and kanji keys stay exact.
+inline bool needsFolding(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z';
+    // Kana, kanji and CJK punctuation have no case: spare them the lookup.
+    if (u >= 0x3000 && u < 0xA000)
+        return false;
+    return c.isUpper() && c.script() == QChar::Script_Latin;
+}
+
 inline QString foldKey(const QString& key)
 {
-    auto needsFolding = [](QChar c) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            return u >= u'A' && u <= u'Z';
-        // Kana, kanji and CJK punctuation have no case: spare them the lookup.
-        if (u >= 0x3000 && u < 0xA000)
-            return false;
-        return c.isUpper() && c.script() == QChar::Script_Latin;
-    };
     // Most keys have nothing to fold: share them instead of copying.
     qsizetype first = 0;
     while (first < key.size() && !needsFolding(key[first]))
@@ -36,6 +38,19 @@ inline QString foldKey(const QString& key)
             folded[i] = folded[i].toLower();
     }
     return folded;
+}
+
+// True when foldKey(key) would equal `folded`, without making it.
+inline bool foldsTo(const QString& key, const QString& folded)
+{
+    if (key.size() != folded.size())
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key[i];
+        if ((needsFolding(c) ? c.toLower() : c) != folded[i])
+            return false;
+    }
+    return true;
 }
 
 template <typename T>
@@ -90,15 +105,22 @@ public:
     // Inserts or replaces the value of a key, keeping its place.
     T& set(const QString& key, T value)
     {
-        QString folded = foldKey(key);
-        if (const int at = indexOf(folded); at >= 0)
+        if (const int at = indexOfKey(key); at >= 0)
             return items_[size_t(at)].second = std::move(value);
-        append(std::move(folded), key, std::move(value));
+        append(foldKey(key), key, std::move(value));
         return items_.back().second;
     }
 
-    T* find(const QString& key) { return findFolded(foldKey(key)); }
-    const T* find(const QString& key) const { return findFolded(foldKey(key)); }
+    T* find(const QString& key)
+    {
+        const int at = indexOfKey(key);
+        return at < 0 ? nullptr : &items_[size_t(at)].second;
+    }
+    const T* find(const QString& key) const
+    {
+        const int at = indexOfKey(key);
+        return at < 0 ? nullptr : &items_[size_t(at)].second;
+    }
     // The same with a key already folded (a name analysed once and used often).
     T* findFolded(const QString& folded)
     {
@@ -110,11 +132,11 @@ public:
         const int at = indexOf(folded);
         return at < 0 ? nullptr : &items_[size_t(at)].second;
     }
-    bool contains(const QString& key) const { return indexOf(foldKey(key)) >= 0; }
+    bool contains(const QString& key) const { return indexOfKey(key) >= 0; }
 
     bool remove(const QString& key)
     {
-        const int at = indexOf(foldKey(key));
+        const int at = indexOfKey(key);
         if (at < 0)
             return false;
         if (indexed_) {
@@ -161,6 +183,17 @@ private:
         }
         for (size_t i = 0; i < folded_.size(); ++i)
             if (folded_[i] == folded)
+                return int(i);
+        return -1;
+    }
+
+    // indexOf(foldKey(key)); a small table folds while it compares.
+    int indexOfKey(const QString& key) const
+    {
+        if (indexed_)
+            return indexOf(foldKey(key));
+        for (size_t i = 0; i < folded_.size(); ++i)
+            if (foldsTo(key, folded_[i]))
                 return int(i);
         return -1;
     }

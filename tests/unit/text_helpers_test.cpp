@@ -303,6 +303,12 @@ TEST(KeyedTableTest, SmallAndIndexedTablesBehaveAlike)
         EXPECT_EQ(table.entries().back().first, u"新しい"_s);
         EXPECT_EQ(table.entries().front().first, u"Key1"_s);
         EXPECT_EQ(table.size(), count);
+        table.set(u"Ärger"_s, 5);   // other Latin letters and full-width ones fold too
+        table.set(u"ＡＢ"_s, 6);
+        EXPECT_EQ(*table.find(u"äRGER"_s), 5);
+        EXPECT_EQ(*table.find(u"ａｂ"_s), 6);
+        EXPECT_EQ(table.find(u"ａｂｃ"_s), nullptr);
+        EXPECT_EQ(table.size(), count + 2);
         KeyedTable<int> moved = std::move(table);
         EXPECT_EQ(*moved.find(u"新しい"_s), 7);
         EXPECT_TRUE(table.isEmpty());
