@@ -13,11 +13,6 @@ namespace orv {
 
 namespace {
 
-QPoint whole(QPointF point)
-{
-    return wholePixels(point);
-}
-
 // The box with both corners inside, whichever corners are given.
 QRect boxBetween(QPoint a, QPoint b)
 {
@@ -61,17 +56,17 @@ void DrawingSurface::drawLine(QPointF from, QPointF to, const QColor& colour)
     QPen pen(colour, penWidth);
     pen.setCapStyle(penWidth > 1 ? Qt::RoundCap : Qt::SquareCap);
     painter.setPen(pen);
-    if (whole(from) == whole(to))
-        painter.drawPoint(whole(from));
+    if (wholePixels(from) == wholePixels(to))
+        painter.drawPoint(wholePixels(from));
     else
-        painter.drawLine(whole(from), whole(to));
+        painter.drawLine(wholePixels(from), wholePixels(to));
     setCurrentPosition(to);
     refresh();
 }
 
 void DrawingSurface::drawBox(QPointF from, QPointF to, bool filled, const QColor& colour)
 {
-    const QRect box = boxBetween(whole(from), whole(to));
+    const QRect box = boxBetween(wholePixels(from), wholePixels(to));
     QPainter painter(&image());
     if (filled) {
         painter.fillRect(box, colour);
@@ -86,17 +81,17 @@ void DrawingSurface::drawBox(QPointF from, QPointF to, bool filled, const QColor
 void DrawingSurface::setPixel(QPointF point, const QColor& colour)
 {
     QImage& canvas = image();
-    if (canvas.rect().contains(whole(point)))
-        canvas.setPixelColor(whole(point), colour);
+    if (canvas.rect().contains(wholePixels(point)))
+        canvas.setPixelColor(wholePixels(point), colour);
     refresh();
 }
 
 QColor DrawingSurface::pixel(QPointF point)
 {
     QImage& canvas = image();
-    if (!canvas.rect().contains(whole(point)))
+    if (!canvas.rect().contains(wholePixels(point)))
         return {};
-    return canvas.pixelColor(whole(point));
+    return canvas.pixelColor(wholePixels(point));
 }
 
 // The box's right and bottom edges lie outside the ellipse, as in the

@@ -76,6 +76,16 @@ bool isCsv(const QString& name)
     return extensionOf(name) == u"csv";
 }
 
+// The bytes a "バイナリ" write stores: the value read as a list of byte
+// numbers; nothing, after the message, when it is not one.
+std::optional<QByteArray> byteListToWrite(Engine& e, const QString& value)
+{
+    auto list = bytesFromByteList(value);
+    if (!list)
+        reportError(e, msgtext::ByteListNotDecimal, IconInformation);
+    return list;
+}
+
 // 「abc」を「a.txt」に保存 ・ 「abc」を「a.txt」にＵＴＦ８で保存
 void saveFile(Engine& e)
 {
@@ -94,11 +104,9 @@ void saveFile(Engine& e)
         if (const auto encoding = textEncoding(word)) {
             bytes = codepage::encode(value, *encoding);
         } else if (word == u"バイナリ") {
-            const auto list = bytesFromByteList(value);
-            if (!list) {
-                reportError(e, msgtext::ByteListNotDecimal, IconInformation);
+            const auto list = byteListToWrite(e, value);
+            if (!list)
                 return;
-            }
             bytes = *list;
         } else {
             return;
@@ -153,11 +161,9 @@ void appendFile(Engine& e)
     }
     QByteArray bytes;
     if (word == u"バイナリ") {
-        const auto list = bytesFromByteList(value);
-        if (!list) {
-            reportError(e, msgtext::ByteListNotDecimal, IconInformation);
+        const auto list = byteListToWrite(e, value);
+        if (!list)
             return;
-        }
         bytes = *list;
     } else {
         bytes = codepage::encode(noBreak ? value : value + kCrLf);

@@ -162,6 +162,14 @@ void branch(Engine& e)
     drawBranch(e, place, float(length), int(depth), float(angle));
 }
 
+// The "から" point of a figure, where one is given, becomes the drawing position.
+void moveToStart(Engine& e, DrawingSurface* place, const QString& from)
+{
+    if (!from.isEmpty())
+        if (const auto start = readPoint(e, from))
+            place->setCurrentPosition(*start);
+}
+
 // 10,10から100,50で線
 void line(Engine& e)
 {
@@ -169,9 +177,7 @@ void line(Engine& e)
     DrawingSurface* place = drawingTarget(e);
     if (!place)
         return;
-    if (!args[0].isEmpty())
-        if (const auto start = readPoint(e, args[0]))
-            place->setCurrentPosition(*start);
+    moveToStart(e, place, args[0]);
     if (const auto end = readPoint(e, args[1]))
         place->drawLine(place->currentPosition(), *end, penColour(e));
 }
@@ -183,9 +189,7 @@ void rectangle(Engine& e)
     DrawingSurface* place = drawingTarget(e);
     if (!place)
         return;
-    if (!args[1].isEmpty())
-        if (const auto start = readPoint(e, args[1]))
-            place->setCurrentPosition(*start);
+    moveToStart(e, place, args[1]);
     std::optional<QPointF> corner;
     if (!args[2].isEmpty())
         corner = readPoint(e, args[2]);
@@ -202,9 +206,7 @@ void ellipse(Engine& e)
     DrawingSurface* place = drawingTarget(e);
     if (!place)
         return;
-    if (!args[1].isEmpty())
-        if (const auto start = readPoint(e, args[1]))
-            place->setCurrentPosition(*start);
+    moveToStart(e, place, args[1]);
     const auto size = readPoint(e, args[0]);
     if (!size)
         return;
