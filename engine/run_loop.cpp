@@ -232,10 +232,11 @@ void runLine(Engine& e, int index, CompiledLine& compiled)
 {
     if ((e.StepLimit > 0 && stepLimitReached(e)) || compiled.skipped)
         return;
+    // The run may replace the slots and the lines, and so may the events a
+    // paused line serves; the count keeps this one.
+    ++compiled.running;
     if (index < e.StopLines.size() && e.StopLines[index])
         stopAtBreakpoint(e, index);
-    // The run may replace the slots and the lines; the count keeps this one.
-    ++compiled.running;
     runCompiledLine(e, compiled);
     if (--compiled.running == 0 && compiled.retired) {
         compiled.retired = false;
