@@ -24,6 +24,13 @@ inline bool needsFolding(QChar c)
     return c.isUpper() && c.script() == QChar::Script_Latin;
 }
 
+inline QChar foldedChar(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(char16_t(c.unicode() + 32)) : c;
+    return needsFolding(c) ? c.toLower() : c;
+}
+
 inline QString foldKey(const QString& key)
 {
     // Most keys have nothing to fold: share them instead of copying.
@@ -33,10 +40,8 @@ inline QString foldKey(const QString& key)
     if (first == key.size())
         return key;
     QString folded = key;
-    for (qsizetype i = first; i < folded.size(); ++i) {
-        if (needsFolding(folded[i]))
-            folded[i] = folded[i].toLower();
-    }
+    for (qsizetype i = first; i < folded.size(); ++i)
+        folded[i] = foldedChar(folded[i]);
     return folded;
 }
 
@@ -45,11 +50,9 @@ inline bool foldsTo(const QString& key, const QString& folded)
 {
     if (key.size() != folded.size())
         return false;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const QChar c = key[i];
-        if ((needsFolding(c) ? c.toLower() : c) != folded[i])
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (foldedChar(key[i]) != folded[i])
             return false;
-    }
     return true;
 }
 

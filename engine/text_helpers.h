@@ -72,6 +72,9 @@ QString cutAtNul(const QString& text);
 
 // Trims half-width and full-width blanks (and the other white space) at both ends.
 QString trimBlanks(QStringView text);
+// The same for a whole string, which is shared rather than copied when it has
+// nothing to trim.
+QString trimBlanks(const QString& text);
 
 // Paths. Both "\" and "/" separate folders.
 QString addBackslash(const QString& path);
