@@ -269,7 +269,9 @@ void runStatement(Engine& e, CompiledStatement& statement)
     case StatementKind::Handled:
         break;
     case StatementKind::Assignment:
-        runAssignment(e, statement.analysed ? &statement : nullptr);
+        // After a property try, which may have run a procedure and so
+        // overwritten the registers, the assignment reads them afresh.
+        runAssignment(e, statement.analysed && !statement.analysis.probe ? &statement : nullptr);
         break;
     case StatementKind::Command:
         runCommand(e, statement.text, statement.analysed ? &statement : nullptr);
