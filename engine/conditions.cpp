@@ -48,19 +48,23 @@ QString asNumberText(const QString& value)
     return formatNumber(toNumberRaw(value));
 }
 
-bool compareNumbers(Test test, const QString& left, const QString& right)
+bool testNumbers(Test test, double a, double b)
 {
-    if (!isNumeric(left) || !isNumeric(right))
-        return false;
-    const double a = numericValue(left);
-    const double b = numericValue(right);
     switch (test) {
+    case Test::Equal: return a == b;
+    case Test::Different: return a != b;
     case Test::Greater: return a > b;
     case Test::Less: return a < b;
     case Test::AtLeast: return a >= b;
     case Test::AtMost: return a <= b;
-    default: return false;
     }
+    return false;
+}
+
+// The ordering tests on two texts; false unless both are numbers.
+bool compareNumbers(Test test, const QString& left, const QString& right)
+{
+    return isNumeric(left) && isNumeric(right) && testNumbers(test, numericValue(left), numericValue(right));
 }
 
 bool hasHalfWidth(const QString& text)
@@ -228,16 +232,8 @@ bool compareValues(Engine& e, const ConditionShape& shape)
     const bool leftWhole = evaluateWhole(e, shape.leftPlan, shape.left, a, left);
     const bool rightWhole = evaluateWhole(e, shape.rightPlan, shape.right, b, right);
     const Test test = Test(shape.test);
-    if (leftWhole && rightWhole) {
-        switch (test) {
-        case Test::Equal: return a == b;
-        case Test::Different: return a != b;
-        case Test::Greater: return a > b;
-        case Test::Less: return a < b;
-        case Test::AtLeast: return a >= b;
-        case Test::AtMost: return a <= b;
-        }
-    }
+    if (leftWhole && rightWhole)
+        return testNumbers(test, a, b);
     if (leftWhole)
         left = formatNumber(a);
     if (rightWhole)

@@ -223,15 +223,6 @@ void compileInto(std::vector<CompiledStatement>& out, const QString& line)
 
 const QString kIf = QStringLiteral("もし");
 
-// A statement run again finds its registers as it left them, mostly; copying
-// the same text over itself would still cost two atomic count changes.
-void setRegister(QString& reg, const QString& value)
-{
-    if (!reg.isSharedWith(value) || reg.constData() != value.constData() ||
-        reg.size() != value.size())
-        reg = value;
-}
-
 void runStatement(Engine& e, CompiledStatement& statement)
 {
     if (statement.isIf) {
@@ -248,15 +239,7 @@ void runStatement(Engine& e, CompiledStatement& statement)
     }
     StatementKind kind;
     if (statement.analysed) {
-        const AnalysedStatement& a = statement.analysis;
-        setRegister(e.StatementText, a.statement);
-        setRegister(e.VerbText, a.verb);
-        setRegister(e.ObjectArg, a.object);
-        if (a.kind == StatementKind::Command) {
-            setRegister(e.TargetArg, a.target);
-            e.ExtraArg.clear();
-        }
-        kind = a.probe ? assignmentOrProperty(e) : a.kind;
+        kind = replayAnalysis(e, statement.analysis);
     } else {
         kind = classifyStatement(e, statement.text);
         const auto& cache = e.caches->statements;

@@ -26,9 +26,10 @@ inline bool needsFolding(QChar c)
 
 inline QChar foldedChar(QChar c)
 {
-    if (c.unicode() < 0x80)
-        return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(char16_t(c.unicode() + 32)) : c;
-    return needsFolding(c) ? c.toLower() : c;
+    if (!needsFolding(c))
+        return c;
+    // ASCII capitals fold without the Unicode lookup.
+    return c.unicode() < 0x80 ? QChar(char16_t(c.unicode() + 32)) : c.toLower();
 }
 
 inline QString foldKey(const QString& key)
@@ -114,27 +115,11 @@ public:
         return items_.back().second;
     }
 
-    T* find(const QString& key)
-    {
-        const int at = indexOfKey(key);
-        return at < 0 ? nullptr : &items_[size_t(at)].second;
-    }
-    const T* find(const QString& key) const
-    {
-        const int at = indexOfKey(key);
-        return at < 0 ? nullptr : &items_[size_t(at)].second;
-    }
+    T* find(const QString& key) { return valueAt(indexOfKey(key)); }
+    const T* find(const QString& key) const { return valueAt(indexOfKey(key)); }
     // The same with a key already folded (a name analysed once and used often).
-    T* findFolded(const QString& folded)
-    {
-        const int at = indexOf(folded);
-        return at < 0 ? nullptr : &items_[size_t(at)].second;
-    }
-    const T* findFolded(const QString& folded) const
-    {
-        const int at = indexOf(folded);
-        return at < 0 ? nullptr : &items_[size_t(at)].second;
-    }
+    T* findFolded(const QString& folded) { return valueAt(indexOf(folded)); }
+    const T* findFolded(const QString& folded) const { return valueAt(indexOf(folded)); }
     bool contains(const QString& key) const { return indexOfKey(key) >= 0; }
 
     bool remove(const QString& key)
@@ -189,6 +174,9 @@ private:
                 return int(i);
         return -1;
     }
+
+    T* valueAt(int at) { return at < 0 ? nullptr : &items_[size_t(at)].second; }
+    const T* valueAt(int at) const { return at < 0 ? nullptr : &items_[size_t(at)].second; }
 
     // indexOf(foldKey(key)); a small table folds while it compares.
     int indexOfKey(const QString& key) const

@@ -211,16 +211,16 @@ CompiledLine& compiledLineAt(Engine& e, int index)
     return recompiledLineAt(e, index);
 }
 
+bool isLoopEnd(const QString& line)
+{
+    return line.contains(u"繰り返") && line.contains(u"終わり");
+}
+
 bool isLoopEnd(CompiledLine& line)
 {
     if (line.loopEnd < 0)
-        line.loopEnd = line.source.contains(u"繰り返") && line.source.contains(u"終わり") ? 1 : 0;
+        line.loopEnd = isLoopEnd(line.source) ? 1 : 0;
     return line.loopEnd == 1;
-}
-
-bool isLoopEndLine(Engine& e, int index)
-{
-    return isLoopEnd(compiledLineAt(e, index));
 }
 
 void runLine(Engine& e, int index)

@@ -28,7 +28,8 @@ void processMessagesInLoop(Engine& e);
 // The compiled form of a program line, made once per text.
 CompiledLine& compiledLineAt(Engine& e, int index);
 // True when the line ends a block loop: it holds "繰り返" and "終わり".
-bool isLoopEndLine(Engine& e, int index);
+bool isLoopEnd(const QString& line);
+// The same for a compiled line, worked out once.
 bool isLoopEnd(CompiledLine& line);
 
 // Runs one program line unless it is a label; `compiled` is compiledLineAt(index).

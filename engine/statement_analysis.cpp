@@ -241,16 +241,8 @@ StatementKind classifyStatement(Engine& e, const QString& text)
     }
 
     auto& cache = e.caches->statements;
-    if (auto cached = cache.constFind(text); cached != cache.cend()) {
-        e.StatementText = cached->statement;
-        e.VerbText = cached->verb;
-        e.ObjectArg = cached->object;
-        if (cached->kind == StatementKind::Command) {
-            e.TargetArg = cached->target;
-            e.ExtraArg.clear();
-        }
-        return cached->probe ? assignmentOrProperty(e) : cached->kind;
-    }
+    if (auto cached = cache.constFind(text); cached != cache.cend())
+        return replayAnalysis(e, *cached);
     auto remember = [&](StatementKind kind, bool probe = false) {
         Engine::Caches::makeRoom(cache);
         cache.insert(text, {kind, e.StatementText, e.VerbText, e.ObjectArg, e.TargetArg, probe});
@@ -270,6 +262,18 @@ StatementKind classifyStatement(Engine& e, const QString& text)
         return remember(StatementKind::Assignment);
     remember(StatementKind::Assignment, true);
     return assignmentOrProperty(e);
+}
+
+StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a)
+{
+    setRegister(e.StatementText, a.statement);
+    setRegister(e.VerbText, a.verb);
+    setRegister(e.ObjectArg, a.object);
+    if (a.kind == StatementKind::Command) {
+        setRegister(e.TargetArg, a.target);
+        e.ExtraArg.clear();
+    }
+    return a.probe ? assignmentOrProperty(e) : a.kind;
 }
 
 StatementKind assignmentOrProperty(Engine& e)

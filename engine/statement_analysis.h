@@ -7,6 +7,7 @@
 
 namespace orv {
 
+struct AnalysedStatement;
 struct Engine;
 struct xxCmdData;
 
@@ -18,6 +19,17 @@ enum class StatementKind { Handled = -1, Command = 0, Assignment = 1 };
 // Fills the registers from a statement and tells what kind it is. If-statements
 // and object-property assignments are run from here and answer Handled.
 StatementKind classifyStatement(Engine& e, const QString& text);
+// The registers of a statement analysed before, and its kind (a property
+// try is repeated: objects come and go).
+StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a);
+// A register set to a text; a statement run again mostly finds its registers
+// as it left them, and copying the same text over itself would still cost
+// two atomic count changes.
+inline void setRegister(QString& reg, const QString& value)
+{
+    if (!reg.isSharedWith(value) || reg.constData() != value.constData() || reg.size() != value.size())
+        reg = value;
+}
 // For "XのY は、…" with its registers set: the property Y of object X when
 // there is one (set here, answering Handled), otherwise a variable assignment.
 StatementKind assignmentOrProperty(Engine& e);

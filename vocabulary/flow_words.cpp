@@ -23,11 +23,6 @@ namespace {
 
 const QString kEnd = QStringLiteral("終わり");
 
-bool isLoopEnd(const QString& line)
-{
-    return line.contains(u"繰り返") && line.contains(kEnd);
-}
-
 bool loopMustStop(const Engine& e)
 {
     return e.StopRequest || e.LeaveProcedureFlag || e.LeaveLoopFlag || e.JumpToLabel;
