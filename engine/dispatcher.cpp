@@ -146,6 +146,12 @@ void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled
     // A host may rewrite the verb on its way, so only a plain run keeps the entry.
     if (e.hostCommand)
         compiled = nullptr;
+    if (compiled && compiled->partialLife == e.caches->life) {
+        // What the table and the verb cache below answer every time after the first.
+        e.Response.clear();
+        compiled->partialCommand->FuncPnt(e);
+        return;
+    }
     const xxCmdData* entry = compiled && compiled->command ? compiled->command
                                                            : e.CommandTable.find(e.VerbText);
     if (compiled && entry)
@@ -155,6 +161,10 @@ void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled
         const auto cached = e.VerbCache.constFind(e.VerbText);
         const bool resolved = cached != e.VerbCache.cend();
         entry = resolved ? *cached : nullptr;
+        if (compiled && entry && entry->FuncPnt) {
+            compiled->partialCommand = entry;
+            compiled->partialLife = e.caches->life;
+        }
         if (!entry) {
             if (callProcedure(e, statement, QString(), true))
                 return;
@@ -251,11 +261,15 @@ void runStatement(Engine& e, CompiledStatement& statement)
     switch (kind) {
     case StatementKind::Handled:
         break;
-    case StatementKind::Assignment:
-        // After a property try, which may have run a procedure and so
-        // overwritten the registers, the assignment reads them afresh.
-        runAssignment(e, statement.analysed && !statement.analysis.probe ? &statement : nullptr);
+    case StatementKind::Assignment: {
+        // A property try may have run a procedure that overwrote the
+        // registers; then the assignment reads them afresh.
+        const AnalysedStatement& a = statement.analysis;
+        const bool kept = statement.analysed &&
+                          (!a.probe || (holdsText(e.VerbText, a.verb) && holdsText(e.ObjectArg, a.object)));
+        runAssignment(e, kept ? &statement : nullptr);
         break;
+    }
     case StatementKind::Command:
         runCommand(e, statement.text, statement.analysed ? &statement : nullptr);
         break;

@@ -7,6 +7,7 @@
 #include "engine/statement_analysis.h"
 
 #include <QHash>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,10 @@ struct CompiledStatement {
     bool propertyKnown = false;     // an assignment: the property entry looked up
     const xxCmdData* property = nullptr;
     const xxCmdData* command = nullptr;   // a command: its exact entry, once found
+    // A command without an exact entry: what the verb cache held for it, and
+    // in which of the caches' lives.
+    const xxCmdData* partialCommand = nullptr;
+    std::uint64_t partialLife = 0;
     std::shared_ptr<const ValuePlan> value;   // an assignment: the plan of its value
     QString ifText;                 // an if-statement: its text after "もし"
     std::shared_ptr<const IfStatementParts> ifParts;   // and its parts, once cut
@@ -109,6 +114,8 @@ struct Engine::Caches {
     std::vector<std::shared_ptr<CompiledLine>> lineSlots;
     // Lines let go of while they ran; not part of what clear() empties.
     std::vector<std::shared_ptr<CompiledLine>> retired;
+    // Counts the clears, which the engine's verb cache goes through alongside.
+    std::uint64_t life = 1;
 
     void releaseSlot(std::shared_ptr<CompiledLine>& slot)
     {
@@ -143,6 +150,7 @@ struct Engine::Caches {
         argumentPieces.clear();
         listPieces.clear();
         releaseSlots();
+        ++life;
     }
     template <typename Map>
     static void makeRoom(Map& map)

@@ -292,15 +292,17 @@ QString runName(Engine& e, const ValuePlan& plan)
             return *constant;
     }
     e.FunctionArgs = args;
-    if (const QString result = callFunction(e, name); result != kNotFound)
-        return result;
+    if (plan.builtIn < 0)
+        plan.builtIn = isFunctionOrConstant(e, name) ? 1 : 0;
+    if (plan.builtIn) {
+        if (const QString result = callFunction(e, name); result != kNotFound)
+            return result;
+    }
     if (const QString property = propertyAccess(e, name, args, PropertyMode::GetQuietly);
         property != kNotFound)
         return property;
-    if (hasProcedure(e, name)) {
-        callProcedure(e, name, args, false);
+    if (callProcedure(e, name, args, false, &plan))
         return e.Response;
-    }
     if (!name.isEmpty() && !args.isEmpty())
         reportError(e, msg::FunctionOrArrayNotFound, IconInformation, name);
     return plan.text;
@@ -473,6 +475,11 @@ double compute(Engine& e, const QString& expression)
 {
     const std::shared_ptr<const ValuePlan> plan = expressionPlan(e, expression);
     return computePostfix(e, plan->postfix);
+}
+
+bool isFunctionOrConstant(Engine& e, const QString& name)
+{
+    return e.FunctionTable.find(name) || !resourceText(kConstantsTable, name).isEmpty();
 }
 
 QString callFunction(Engine& e, const QString& name)

@@ -16,6 +16,8 @@ double compute(Engine& e, const QString& expression);
 // The answer of a built-in function (or a global constant) for FunctionArgs,
 // or the not-found marker.
 QString callFunction(Engine& e, const QString& name);
+// Whether callFunction has anything under the name.
+bool isFunctionOrConstant(Engine& e, const QString& name);
 
 // A value as a number: Evaluate, then read the leading number.
 double toNumber(Engine& e, const QString& text);

@@ -44,6 +44,12 @@ struct ValuePlan {
     mutable VariableSlot variable;            // Name: where its variable was last found
     QStringList indexTexts;                   // Name: the pieces of the argument text
     mutable std::vector<std::shared_ptr<const ValuePlan>> indexes;   // their plans, made on first use
+    // Name: the same pieces as a procedure's arguments, trimmed, and their
+    // plans, made on first use.
+    mutable std::vector<std::shared_ptr<const ValuePlan>> argumentPlans;
+    // Name: whether a built-in function or constant has the name (the
+    // tables never change), once asked.
+    mutable signed char builtIn = -1;
 };
 
 // Tokenises and reorders an expression (the full-width operators accepted).

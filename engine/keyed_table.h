@@ -57,24 +57,33 @@ inline bool foldsTo(const QString& key, const QString& folded)
     return true;
 }
 
+// True when foldKey(a) would equal foldKey(b), without making either.
+inline bool sameFolded(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && foldedChar(a[i]) != foldedChar(b[i]))
+            return false;
+    return true;
+}
+
 template <typename T>
 class KeyedTable {
 public:
     KeyedTable() = default;
     KeyedTable(const KeyedTable& other)
-        : index_(other.index_), folded_(other.folded_), items_(other.items_), indexed_(other.indexed_)
+        : index_(other.index_), items_(other.items_), indexed_(other.indexed_)
     {
     }
     KeyedTable(KeyedTable&& other) noexcept
-        : index_(std::move(other.index_)), folded_(std::move(other.folded_)), items_(std::move(other.items_)),
-          indexed_(other.indexed_)
+        : index_(std::move(other.index_)), items_(std::move(other.items_)), indexed_(other.indexed_)
     {
         other.clear();
     }
     KeyedTable& operator=(const KeyedTable& other)
     {
         index_ = other.index_;
-        folded_ = other.folded_;
         items_ = other.items_;
         indexed_ = other.indexed_;
         relaid();
@@ -83,7 +92,6 @@ public:
     KeyedTable& operator=(KeyedTable&& other) noexcept
     {
         index_ = std::move(other.index_);
-        folded_ = std::move(other.folded_);
         items_ = std::move(other.items_);
         indexed_ = other.indexed_;
         other.clear();
@@ -99,10 +107,9 @@ public:
     // Adds a new key; returns false (and changes nothing) when it exists.
     bool add(const QString& key, T value)
     {
-        QString folded = foldKey(key);
-        if (indexOf(folded) >= 0)
+        if (indexOfKey(key) >= 0)
             return false;
-        append(std::move(folded), key, std::move(value));
+        append(key, std::move(value));
         return true;
     }
 
@@ -111,7 +118,7 @@ public:
     {
         if (const int at = indexOfKey(key); at >= 0)
             return items_[size_t(at)].second = std::move(value);
-        append(foldKey(key), key, std::move(value));
+        append(key, std::move(value));
         return items_.back().second;
     }
 
@@ -128,12 +135,11 @@ public:
         if (at < 0)
             return false;
         if (indexed_) {
-            index_.remove(folded_[size_t(at)]);
+            index_.remove(foldKey(items_[size_t(at)].first));
             for (auto& i : index_)
                 if (i > at)
                     --i;
         }
-        folded_.erase(folded_.begin() + at);
         items_.erase(items_.begin() + at);
         relaid();
         return true;
@@ -142,7 +148,6 @@ public:
     void clear()
     {
         index_.clear();
-        folded_.clear();
         items_.clear();
         indexed_ = false;
         relaid();
@@ -159,8 +164,9 @@ public:
     }
 
 private:
-    // Small tables (a procedure's locals) are searched in order: cheaper to
-    // make and to search than a hash; larger ones keep a hashed index.
+    // Small tables (a procedure's locals) are searched in order, folding
+    // while they compare: cheaper to make and to search than a hash, and no
+    // folded copy of a key is made. Larger ones keep a hashed index.
     static constexpr size_t kSmall = 8;
 
     int indexOf(const QString& folded) const
@@ -169,8 +175,8 @@ private:
             const auto it = index_.constFind(folded);
             return it == index_.cend() ? -1 : *it;
         }
-        for (size_t i = 0; i < folded_.size(); ++i)
-            if (folded_[i] == folded)
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (foldsTo(items_[i].first, folded))
                 return int(i);
         return -1;
     }
@@ -178,32 +184,29 @@ private:
     T* valueAt(int at) { return at < 0 ? nullptr : &items_[size_t(at)].second; }
     const T* valueAt(int at) const { return at < 0 ? nullptr : &items_[size_t(at)].second; }
 
-    // indexOf(foldKey(key)); a small table folds while it compares.
+    // indexOf(foldKey(key)).
     int indexOfKey(const QString& key) const
     {
         if (indexed_)
             return indexOf(foldKey(key));
-        for (size_t i = 0; i < folded_.size(); ++i)
-            if (foldsTo(key, folded_[i]))
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (sameFolded(key, items_[i].first))
                 return int(i);
         return -1;
     }
 
-    void append(QString folded, const QString& key, T value)
+    void append(const QString& key, T value)
     {
-        if (items_.empty()) {
+        if (items_.empty())
             items_.reserve(4);
-            folded_.reserve(4);
-        }
         if (indexed_) {
-            index_.insert(folded, int(items_.size()));
-        } else if (folded_.size() >= kSmall) {
-            for (size_t i = 0; i < folded_.size(); ++i)
-                index_.insert(folded_[i], int(i));
-            index_.insert(folded, int(items_.size()));
+            index_.insert(foldKey(key), int(items_.size()));
+        } else if (items_.size() >= kSmall) {
+            for (size_t i = 0; i < items_.size(); ++i)
+                index_.insert(foldKey(items_[i].first), int(i));
+            index_.insert(foldKey(key), int(items_.size()));
             indexed_ = true;
         }
-        folded_.push_back(std::move(folded));
         items_.emplace_back(key, std::move(value));
         relaid();
     }
@@ -212,7 +215,6 @@ private:
     static inline std::atomic<std::uint64_t> layout_{1};
 
     QHash<QString, int> index_;     // folded key -> place, once the table is no longer small
-    std::vector<QString> folded_;   // the folded keys, by place
     std::vector<std::pair<QString, T>> items_;
     bool indexed_ = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/expression.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
@@ -26,6 +27,7 @@ struct Parameter {
     QString name;       // as the callee sees it
     QString argument;   // as the caller wrote it
     bool byReference = false;
+    std::shared_ptr<const ValuePlan>* plan = nullptr;   // the argument's plan at its call site
 };
 
 bool isParticleList(const QStringList& pieces)
@@ -43,9 +45,10 @@ QStringList commaPieces(Engine& e, const QString& text)
     return trimBlanks(text).isEmpty() ? QStringList() : listPieces(e, text);
 }
 
-// Binds the arguments as written to the declared parameters.
+// Binds the arguments as written to the declared parameters; a function
+// call's plan has cut its argument text already.
 std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, const QString& args,
-                                     bool statementCall)
+                                     bool statementCall, const ValuePlan* site)
 {
     std::vector<Parameter> bound;
     if (isParticleList(declared)) {
@@ -65,6 +68,17 @@ std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, con
             bound.push_back({names[i], i < values.size() ? values[i] : QString()});
         return bound;
     }
+    if (site && !statementCall) {
+        const QStringList& values = site->indexTexts;
+        if (values.size() <= 1 && trimBlanks(args).isEmpty())
+            return bound;
+        auto& plans = site->argumentPlans;
+        if (plans.size() != size_t(values.size()))
+            plans.resize(size_t(values.size()));
+        for (qsizetype i = 0; i < declared.size() && i < values.size(); ++i)
+            bound.push_back({trimBlanks(declared[i]), trimBlanks(values[i]), false, &plans[size_t(i)]});
+        return bound;
+    }
     const QStringList values = commaPieces(e, statementCall ? e.ObjectArg : args);
     for (qsizetype i = 0; i < declared.size() && i < values.size(); ++i)
         bound.push_back({trimBlanks(declared[i]), trimBlanks(values[i])});
@@ -72,9 +86,10 @@ std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, con
 }
 
 // An argument's value; arithmetic keeps its number, as an assignment does.
-Variable argumentValue(Engine& e, const QString& text)
+Variable argumentValue(Engine& e, const QString& text, std::shared_ptr<const ValuePlan>* kept)
 {
-    std::shared_ptr<const ValuePlan> plan;
+    std::shared_ptr<const ValuePlan> fresh;
+    std::shared_ptr<const ValuePlan>& plan = kept ? *kept : fresh;
     if (double number = 0; evaluateNumberPlan(e, plan, text, number))
         return Variable::fitsWholeNumber(number) ? Variable::ofWholeNumber(number) : Variable(formatNumber(number));
     return evaluatePlan(e, plan, text);
@@ -140,7 +155,8 @@ bool hasProcedure(Engine& e, const QString& name)
     return !name.isEmpty() && e.ProcedureTable.contains(name);
 }
 
-bool callProcedure(Engine& e, const QString& name, const QString& args, bool statementCall)
+bool callProcedure(Engine& e, const QString& name, const QString& args, bool statementCall,
+                   const ValuePlan* site)
 {
     if (name.isEmpty())
         return false;
@@ -166,14 +182,14 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     }
 
     // Arguments are read in the caller's scope before the callee's table exists.
-    std::vector<Parameter> parameters = bindArguments(e, declared, args, statementCall);
+    std::vector<Parameter> parameters = bindArguments(e, declared, args, statementCall, site);
     std::shared_ptr<KeyedTable<Variable>> locals;
     if (!declared.isEmpty()) {
         locals = std::make_shared<KeyedTable<Variable>>();
         for (Parameter& p : parameters) {
             const Variable* existing = findVariable(e, p.argument);
             p.byReference = existing && (existing->isWholeNumber() || existing->text() != kNotFound);
-            locals->set(p.name, p.byReference ? *existing : argumentValue(e, p.argument));
+            locals->set(p.name, p.byReference ? *existing : argumentValue(e, p.argument, p.plan));
         }
     }
 

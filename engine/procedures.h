@@ -11,6 +11,7 @@ namespace orv {
 
 struct Engine;
 struct IfStatementParts;
+struct ValuePlan;
 
 // Pre-scan 2: the depth of every if-block line.
 void scanBlocks(Engine& e);
@@ -20,8 +21,10 @@ void scanProcedures(Engine& e);
 bool hasProcedure(Engine& e, const QString& name);
 // Calls a procedure with its arguments: the particle-marked statement for a
 // statement call, the argument text for a function call. False when the
-// program has no procedure of that name.
-bool callProcedure(Engine& e, const QString& name, const QString& args, bool statementCall);
+// program has no procedure of that name. A function call passes the plan of
+// its text, which keeps what the arguments' analysis found.
+bool callProcedure(Engine& e, const QString& name, const QString& args, bool statementCall,
+                   const ValuePlan* site = nullptr);
 // Runs an event procedure: no parameters, no local table of its own; the
 // event object is こ while it runs.
 bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject = nullptr);

@@ -25,9 +25,13 @@ StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a);
 // A register set to a text; a statement run again mostly finds its registers
 // as it left them, and copying the same text over itself would still cost
 // two atomic count changes.
+inline bool holdsText(const QString& reg, const QString& value)
+{
+    return reg.isSharedWith(value) && reg.constData() == value.constData() && reg.size() == value.size();
+}
 inline void setRegister(QString& reg, const QString& value)
 {
-    if (!reg.isSharedWith(value) || reg.constData() != value.constData() || reg.size() != value.size())
+    if (!holdsText(reg, value))
         reg = value;
 }
 // For "XのY は、…" with its registers set: the property Y of object X when

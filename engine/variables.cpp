@@ -16,13 +16,20 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-Variable* findEntry(Engine& e, const QString& name)
+// Locals first.
+const Variable* entryIn(const Engine& e, const QString& name)
 {
     if (e.LocalVariables && !e.LocalVariables->isEmpty()) {
-        if (Variable* local = e.LocalVariables->find(name))
+        if (const Variable* local = std::as_const(*e.LocalVariables).find(name))
             return local;
     }
     return e.GlobalVariables.find(name);
+}
+
+// The same entry, to write: the engine is not const here.
+Variable* findEntry(Engine& e, const QString& name)
+{
+    return const_cast<Variable*>(entryIn(e, name));
 }
 
 bool isSeparator(QChar c)
@@ -130,7 +137,7 @@ QString lookupVariable(const Engine& e, const QString& name)
 
 const Variable* findVariable(const Engine& e, const QString& name)
 {
-    return name.isEmpty() ? nullptr : findVariableFolded(e, foldKey(name));
+    return name.isEmpty() ? nullptr : entryIn(e, name);
 }
 
 const Variable* findVariableFolded(const Engine& e, const QString& folded)
