@@ -15,12 +15,11 @@ QStringList splitArguments(const QString& text)
 namespace {
 
 template <typename Cut>
-QStringList cutOnce(QHash<QString, QStringList>& cache, const QString& text, Cut cut)
+QStringList cutOnce(TextCache<QStringList>& cache, const QString& text, Cut cut)
 {
-    if (auto found = cache.constFind(text); found != cache.cend())
+    if (const QStringList* found = cache.find(text))
         return *found;
     QStringList pieces = cut(text);
-    Engine::Caches::makeRoom(cache);
     cache.insert(text, pieces);
     return pieces;
 }

@@ -5,6 +5,7 @@
 #include "engine/conditions.h"
 #include "engine/expression.h"
 #include "engine/statement_analysis.h"
+#include "engine/text_cache.h"
 
 #include <QHash>
 #include <cstdint>
@@ -102,13 +103,13 @@ struct Engine::Caches {
     static constexpr qsizetype kLimit = 20000;
 
     QHash<QString, std::shared_ptr<const ValuePlan>> expressions;   // ExpressionCache
-    QHash<QString, std::shared_ptr<const ValuePlan>> values;
+    TextCache<std::shared_ptr<const ValuePlan>> values;
     QHash<QString, AnalysedStatement> statements;
     QHash<QString, std::shared_ptr<const IfStatementParts>> ifStatements;
-    QHash<QString, std::vector<std::shared_ptr<const ParticleRequest>>> particleRequests;   // by statement
+    TextCache<std::vector<std::shared_ptr<const ParticleRequest>>> particleRequests;   // by statement
     QHash<QString, std::shared_ptr<const ConditionShape>> conditions[6];   // by Comparison
     QHash<QString, std::shared_ptr<CompiledLine>> lines;
-    QHash<QString, QStringList> argumentPieces, listPieces;
+    TextCache<QStringList> argumentPieces, listPieces;
     // The compiled form of each program line by index, for the run loop;
     // a slot serves only while the line still holds the text it was made from.
     std::vector<std::shared_ptr<CompiledLine>> lineSlots;

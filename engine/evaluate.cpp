@@ -375,10 +375,9 @@ QString runPlan(Engine& e, const ValuePlan& plan)
 std::shared_ptr<const ValuePlan> valuePlan(Engine& e, const QString& text)
 {
     auto& cache = e.caches->values;
-    if (auto found = cache.constFind(text); found != cache.cend())
+    if (const auto* found = cache.find(text))
         return *found;
     std::shared_ptr<const ValuePlan> plan = compilePlan(e, text);
-    Engine::Caches::makeRoom(cache);
     cache.insert(text, plan);
     return plan;
 }

@@ -145,9 +145,8 @@ namespace {
 template <typename SameParticles>
 const ParticleRequest* cachedRequest(Engine& e, SameParticles same)
 {
-    const auto& cache = e.caches->particleRequests;
-    const auto found = cache.constFind(e.StatementText);
-    if (found == cache.cend())
+    const auto* found = e.caches->particleRequests.find(e.StatementText);
+    if (!found)
         return nullptr;
     for (const std::shared_ptr<const ParticleRequest>& request : *found)
         if (same(request->wanted))
@@ -180,8 +179,11 @@ QStringList requestAndKeep(Engine& e, const QStringList& wanted)
     request->setsObject = lastSplitSets(e.StatementText, u"を");
     request->setsTarget = lastSplitSets(e.StatementText, u"へ") || lastSplitSets(e.StatementText, u"に");
     auto& cache = e.caches->particleRequests;
-    Engine::Caches::makeRoom(cache);
-    cache[statement].push_back(std::move(request));
+    std::vector<std::shared_ptr<const ParticleRequest>> requests;
+    if (const auto* kept = cache.find(statement))
+        requests = *kept;
+    requests.push_back(std::move(request));
+    cache.insert(statement, requests);
     return results;
 }
 

@@ -276,11 +276,6 @@ QString trimBlanks(QStringView text)
     return text.trimmed().toString();
 }
 
-QString trimBlanks(const QString& text)
-{
-    return text.trimmed();
-}
-
 QString addBackslash(const QString& path)
 {
     if (path.endsWith(u'\\') || path.endsWith(u'/'))

@@ -74,7 +74,12 @@ QString cutAtNul(const QString& text);
 QString trimBlanks(QStringView text);
 // The same for a whole string, which is shared rather than copied when it has
 // nothing to trim.
-QString trimBlanks(const QString& text);
+inline QString trimBlanks(const QString& text)
+{
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+        return text;
+    return text.trimmed();
+}
 
 // Paths. Both "\" and "/" separate folders.
 QString addBackslash(const QString& path);

@@ -104,7 +104,9 @@ void declareLocals(Engine& e)
     }
     if (!e.LocalVariables)
         e.LocalVariables = std::make_shared<KeyedTable<Variable>>();
-    for (const QString& name : listPieces(e, e.ObjectArg))
+    // Kept const: walking the cached list must not copy it.
+    const QStringList names = listPieces(e, e.ObjectArg);
+    for (const QString& name : names)
         e.LocalVariables->set(name, QString());
 }
 
