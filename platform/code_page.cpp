@@ -484,12 +484,21 @@ QString decodeEuc(const QByteArray& source)
     return text.take();
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    for (char byte : bytes)
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString decode(const QByteArray& bytes, Encoding from)
 {
     switch (from) {
-    case Encoding::Cp932: return decodeWith(kCp932, bytes);
+    // ASCII reads the same in Shift_JIS; the converter is loaded only when needed.
+    case Encoding::Cp932: return isAscii(bytes) ? QString::fromLatin1(bytes) : decodeWith(kCp932, bytes);
     case Encoding::EucJp: return decodeEuc(bytes);
     case Encoding::Iso2022Jp: return decodeJis(bytes);
     case Encoding::Utf8: break;
@@ -512,14 +521,7 @@ QString decodeProgram(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    bool multiByte = false;
-    for (char byte : bytes) {
-        if (static_cast<unsigned char>(byte) >= 0x80) {
-            multiByte = true;
-            break;
-        }
-    }
-    if (multiByte) {
+    if (!isAscii(bytes)) {
         // Stateless, so that a sequence cut short at the end counts as an error.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = utf8.decode(bytes);
