@@ -134,7 +134,14 @@ void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
             assignVariable(e, name, formatNumber(number));
         return;
     }
-    assignVariable(e, name, evaluatePlan(e, statement->value, e.ObjectArg));
+    QString value = evaluatePlan(e, statement->value, e.ObjectArg);
+    if (statement->plainTarget) {
+        if (Variable* entry = cachedVariable(e, statement->targetKey, statement->target)) {
+            *entry = std::move(value);
+            return;
+        }
+    }
+    assignVariable(e, name, value);
 }
 
 void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled = nullptr)

@@ -107,6 +107,8 @@ struct Engine {
     KeyedTable<Variable> GlobalVariables;
     // The running procedure's locals; a call installs its own and restores the caller's.
     std::shared_ptr<KeyedTable<Variable>> LocalVariables;
+    // Emptied tables of finished calls, for the next calls to reuse.
+    std::vector<std::shared_ptr<KeyedTable<Variable>>> spareLocals;
     const KeyedTable<QString>* ConstantTable = nullptr;
 
     ErrorState error;

@@ -95,6 +95,27 @@ Variable argumentValue(Engine& e, const QString& text, std::shared_ptr<const Val
     return evaluatePlan(e, plan, text);
 }
 
+// A call's local table: an emptied one from an earlier call when there is one,
+// which spares the allocations of a new table and its entries.
+std::shared_ptr<KeyedTable<Variable>> takeLocals(Engine& e)
+{
+    if (e.spareLocals.empty())
+        return std::make_shared<KeyedTable<Variable>>();
+    std::shared_ptr<KeyedTable<Variable>> table = std::move(e.spareLocals.back());
+    e.spareLocals.pop_back();
+    return table;
+}
+
+// Only a table nothing else holds is emptied for reuse.
+void giveBackLocals(Engine& e, std::shared_ptr<KeyedTable<Variable>> table)
+{
+    constexpr size_t kSpares = 64;
+    if (!table || table.use_count() != 1 || e.spareLocals.size() >= kSpares)
+        return;
+    table->clear();
+    e.spareLocals.push_back(std::move(table));
+}
+
 void runBody(Engine& e, const Procedure& procedure, QObject* eventObject = nullptr)
 {
     const ProcedureObjects objects(e, eventObject);
@@ -185,7 +206,7 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     std::vector<Parameter> parameters = bindArguments(e, declared, args, statementCall, site);
     std::shared_ptr<KeyedTable<Variable>> locals;
     if (!declared.isEmpty()) {
-        locals = std::make_shared<KeyedTable<Variable>>();
+        locals = takeLocals(e);
         for (Parameter& p : parameters) {
             const Variable* existing = findVariable(e, p.argument);
             p.byReference = existing && (existing->isWholeNumber() || existing->text() != kNotFound);
@@ -193,14 +214,14 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
         }
     }
 
-    const std::shared_ptr<KeyedTable<Variable>> callerLocals = e.LocalVariables;
-    e.LocalVariables = locals;
+    std::shared_ptr<KeyedTable<Variable>> callerLocals = std::move(e.LocalVariables);
+    e.LocalVariables = std::move(locals);
     e.Response.clear();
     ++e.procedureDepth;
     runBody(e, procedure);
     --e.procedureDepth;
-    const std::shared_ptr<KeyedTable<Variable>> calleeLocals = e.LocalVariables;
-    e.LocalVariables = callerLocals;
+    std::shared_ptr<KeyedTable<Variable>> calleeLocals = std::move(e.LocalVariables);
+    e.LocalVariables = std::move(callerLocals);
 
     if (procedure.name.startsWith(u'!') && calleeLocals) {
         for (const Parameter& p : parameters) {
@@ -210,6 +231,7 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
                 assignVariable(e, p.argument, *value);
         }
     }
+    giveBackLocals(e, std::move(calleeLocals));
     return true;
 }
 
