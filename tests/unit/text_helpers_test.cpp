@@ -1,4 +1,5 @@
 #include "engine/keyed_table.h"
+#include "engine/text_cache.h"
 #include "engine/text_helpers.h"
 
 #include <gtest/gtest.h>
@@ -313,4 +314,41 @@ TEST(KeyedTableTest, SmallAndIndexedTablesBehaveAlike)
         EXPECT_EQ(*moved.find(u"新しい"_s), 7);
         EXPECT_TRUE(table.isEmpty());
     }
+}
+
+TEST(TextCacheTest, FindsEqualTextsWhereverTheyLive)
+{
+    using namespace Qt::Literals::StringLiterals;
+    TextCache<int> cache;
+    const QString kept = u"Aは、"_s + QString::number(1);
+    cache.insert(kept, 1);
+    ASSERT_NE(cache.find(kept), nullptr);
+    EXPECT_EQ(*cache.find(kept), 1);
+    const QString equal = u"Aは、1"_s;   // same text, another string
+    ASSERT_NE(cache.find(equal), nullptr);
+    EXPECT_EQ(*cache.find(equal), 1);
+
+    // A text looked up once and dropped keeps its storage in the cache, so a
+    // later text can never be mistaken for it by address.
+    for (int i = 0; i < 200; ++i) {
+        QString passing = u"一時"_s + QString::number(i);
+        cache.insert(passing, i);
+        passing.clear();
+        const QString other = u"別"_s + QString::number(i);
+        EXPECT_EQ(cache.find(other), nullptr);
+        EXPECT_EQ(*cache.find(u"一時"_s + QString::number(i)), i);
+    }
+    cache.clear();
+    EXPECT_EQ(cache.find(kept), nullptr);
+    EXPECT_EQ(cache.find(equal), nullptr);
+}
+
+TEST(TextCacheTest, StartsAgainWhenFull)
+{
+    TextCache<int> cache;
+    for (int i = 0; i <= TextCache<int>::kLimit; ++i)
+        cache.insert(QString::number(i), i);
+    EXPECT_EQ(cache.find(QStringLiteral("0")), nullptr);
+    ASSERT_NE(cache.find(QString::number(TextCache<int>::kLimit)), nullptr);
+    EXPECT_EQ(*cache.find(QString::number(TextCache<int>::kLimit)), TextCache<int>::kLimit);
 }
