@@ -18,18 +18,26 @@ public:
     // without end; past this size it starts again.
     static constexpr qsizetype kLimit = 20000;
 
-    // The result kept for the text, or nullptr; valid until the next call.
+    // The result kept for the text, or nullptr; valid until the next insert.
     const V* find(const QString& text)
     {
         Recent& recent = recent_[slotOf(text)];
         // The recent entry holds its text, so no other string can have taken
         // that address: the same address and size mean the same text.
-        if (recent.filled && recent.text.constData() == text.constData() && recent.text.size() == text.size())
+        if (recent.filled && recent.text.constData() == text.constData() && recent.text.size() == text.size()) {
+            recent.used = true;
             return &recent.value;
+        }
         const auto found = map_.constFind(text);
         if (found == map_.cend())
             return nullptr;
-        recent = {text, *found, true};
+        // An entry found again since the last miss here stays, so that texts
+        // made afresh each time do not push out the ones that come back.
+        if (recent.used) {
+            recent.used = false;
+            return &*found;
+        }
+        recent = {text, *found, true, false};
         return &recent.value;
     }
 
@@ -38,7 +46,7 @@ public:
         if (map_.size() >= kLimit)
             clear();
         map_.insert(text, value);
-        recent_[slotOf(text)] = {text, value, true};
+        recent_[slotOf(text)] = {text, value, true, false};
     }
 
     void clear()
@@ -52,6 +60,7 @@ private:
         QString text;
         V value{};
         bool filled = false;
+        bool used = false;   // found here since it came or since the last miss
     };
     static constexpr size_t kRecent = 64;
 
