@@ -116,13 +116,13 @@ void giveBackLocals(Engine& e, std::shared_ptr<KeyedTable<Variable>> table)
     e.spareLocals.push_back(std::move(table));
 }
 
-void runBody(Engine& e, const Procedure& procedure, QObject* eventObject = nullptr)
+void runBody(Engine& e, int firstLine, QObject* eventObject = nullptr)
 {
     const ProcedureObjects objects(e, eventObject);
     const int savedLine = e.CurrentLine[1];
     const ErrorMode savedMode = e.error.Mode;
     const int count = int(e.ProgramLines.size());
-    for (int i = procedure.firstLine; i < count;) {
+    for (int i = firstLine; i < count;) {
         if (e.StopRequest || e.LeaveProcedureFlag || e.ProgramLines[i] == kEnd)
             break;
         e.CurrentLine[1] = i;
@@ -184,8 +184,11 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     const Procedure* found = e.ProcedureTable.find(name);
     if (!found)
         return false;
-    const Procedure procedure = *found;   // a nested "参照" may rebuild the table
-    const QStringList& declared = procedure.parameters;
+    // A nested "参照" may rebuild the table: what the call needs of the entry
+    // after its arguments start to run is taken here.
+    const int firstLine = found->firstLine;
+    const bool copyBack = found->name.startsWith(u'!');
+    const QStringList& declared = found->parameters;
 
     if (declared.isEmpty()) {
         if (statementCall && e.StatementText.contains(kParticleMark)) {
@@ -218,12 +221,12 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     e.LocalVariables = std::move(locals);
     e.Response.clear();
     ++e.procedureDepth;
-    runBody(e, procedure);
+    runBody(e, firstLine);
     --e.procedureDepth;
     std::shared_ptr<KeyedTable<Variable>> calleeLocals = std::move(e.LocalVariables);
     e.LocalVariables = std::move(callerLocals);
 
-    if (procedure.name.startsWith(u'!') && calleeLocals) {
+    if (copyBack && calleeLocals) {
         for (const Parameter& p : parameters) {
             if (!p.byReference)
                 continue;
@@ -240,13 +243,13 @@ bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject)
     const Procedure* found = e.ProcedureTable.find(name);
     if (!found)
         return false;
-    const Procedure procedure = *found;
+    const int firstLine = found->firstLine;
     if (e.procedureDepth >= kMaxCallDepth || stackNearlyExhausted()) {
         noteCallRecursion(e);
         return true;
     }
     ++e.procedureDepth;
-    runBody(e, procedure, eventObject);
+    runBody(e, firstLine, eventObject);
     --e.procedureDepth;
     return true;
 }
