@@ -156,12 +156,12 @@ const ParticleRequest* cachedRequest(Engine& e, SameParticles same)
 
 QStringList replay(Engine& e, const ParticleRequest& r)
 {
-    e.StatementText = r.statement;
+    setRegister(e.StatementText, r.statement);
     if (r.setsObject)
-        e.ObjectArg = r.object;
+        setRegister(e.ObjectArg, r.object);
     if (r.setsTarget)
-        e.TargetArg = r.target;
-    e.VerbText = r.verb;
+        setRegister(e.TargetArg, r.target);
+    setRegister(e.VerbText, r.verb);
     return r.results;
 }
 
