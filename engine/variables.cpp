@@ -247,11 +247,39 @@ QString readElementAt(Engine& e, const Variable& variable, const std::vector<lon
     return isNumeric(field) ? field : unescapeElement(field);
 }
 
-void assignVariable(Engine& e, const QString& target, const QString& value)
+namespace {
+
+// Where an element target's index list opens and closes: -1 for a plain
+// name; close is -1 when the list is never closed.
+std::pair<qsizetype, qsizetype> indexBrackets(const QString& target)
 {
     qsizetype open = target.indexOf(u'（');
     if (open < 0)
         open = target.indexOf(u'(');
+    if (open < 0)
+        return {-1, -1};
+    qsizetype close = target.indexOf(u'）');
+    if (close < 0)
+        close = target.indexOf(u')');
+    return {open, close};
+}
+
+} // namespace
+
+QString readTarget(Engine& e, const QString& target)
+{
+    const auto [open, close] = indexBrackets(target);
+    if (open < 0 || close < 0)
+        return lookupVariable(e, target);
+    const Variable* variable = findVariable(e, target.left(open));
+    if (!variable || (!variable->isWholeNumber() && variable->text() == kNotFound))
+        return kNotFound;
+    return readElement(e, variable->text(), target.mid(open + 1, close - open - 1));
+}
+
+void assignVariable(Engine& e, const QString& target, const QString& value)
+{
+    const auto [open, close] = indexBrackets(target);
     if (open < 0) {
         if (Variable* entry = findEntry(e, target))
             *entry = value;
@@ -260,9 +288,6 @@ void assignVariable(Engine& e, const QString& target, const QString& value)
         return;
     }
 
-    qsizetype close = target.indexOf(u'）');
-    if (close < 0)
-        close = target.indexOf(u')');
     if (close < 0) {
         reportError(e, msg::MissingCloseBracket, IconWarning, target);
         return;

@@ -19,6 +19,9 @@ QString lookupVariable(const Engine& e, const QString& name);
 // foldKey folds it.
 const Variable* findVariable(const Engine& e, const QString& name);
 const Variable* findVariableFolded(const Engine& e, const QString& folded);
+// The value of a name, or of an element: name（f） or name（r,f）; the
+// not-found marker when there is no such variable.
+QString readTarget(Engine& e, const QString& target);
 // Stores a value under a name, or into an element: name（f） or name（r,f）.
 void assignVariable(Engine& e, const QString& target, const QString& value);
 // The same as assigning formatNumber(value) to a plain name (no element).

@@ -122,7 +122,7 @@ void repeat(Engine& e)
         double start = 0;
         if (!startText.isEmpty()) {
             start = toNumber(e, startText);
-        } else if (const QString own = lookupVariable(e, counterName); own != kNotFound) {
+        } else if (const QString own = readTarget(e, counterName); own != kNotFound) {
             start = toNumberRaw(own);
         }
         assignNumber(e, counterName, start);
@@ -147,7 +147,7 @@ void repeat(Engine& e)
             *counter = Variable::ofWholeNumber(v + 1);
             return !(hasEnd && v == double(endValue));
         }
-        const double v = toNumberRaw(lookupVariable(e, counterName));
+        const double v = toNumberRaw(readTarget(e, counterName));
         assignNumber(e, counterName, v + 1);
         return !(hasEnd && v == double(endValue));
     };
