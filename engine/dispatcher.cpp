@@ -240,7 +240,7 @@ void compileInto(std::vector<CompiledStatement>& out, const QString& line)
 
 const QString kIf = QStringLiteral("もし");
 
-void runStatement(Engine& e, CompiledStatement& statement)
+void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
 {
     if (statement.isIf) {
         // The registers as classifyStatement leaves them for an if-statement.
@@ -248,15 +248,15 @@ void runStatement(Engine& e, CompiledStatement& statement)
             statement.ifText = statement.text.mid(3);
             statement.ifParts = ifStatementParts(e, statement.ifText);
         }
-        setRegister(e.VerbText, kIf);
-        setRegister(e.ObjectArg, statement.ifText);
-        setRegister(e.StatementText, statement.text);
+        showRegister(e, e.VerbText, kIf, lender);
+        showRegister(e, e.ObjectArg, statement.ifText, lender);
+        showRegister(e, e.StatementText, statement.text, lender);
         runIfParts(e, *statement.ifParts);
         return;
     }
     StatementKind kind;
     if (statement.analysed) {
-        kind = replayAnalysis(e, statement.analysis);
+        kind = replayAnalysis(e, statement.analysis, &lender);
     } else {
         kind = classifyStatement(e, statement.text);
         const auto& cache = e.caches->statements;
@@ -304,7 +304,7 @@ void runCompiledLine(Engine& e, CompiledLine& line)
     for (CompiledStatement& statement : line.statements) {
         if (statement.stopCheckBefore && (e.StopRequest || e.LeaveProcedureFlag))
             return;
-        runStatement(e, statement);
+        runStatement(e, statement, line.lender);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/keyed_table.h"
+#include "engine/registers.h"
 #include "engine/variable_value.h"
 #include "vocabulary/word_row.h"
 
@@ -52,10 +53,10 @@ struct Engine {
     Engine& operator=(const Engine&) = delete;
 
     // Statement registers: the only channel between the engine and handlers.
-    QString StatementText;
-    QString VerbText;
-    QString ObjectArg;
-    QString TargetArg;
+    Register StatementText;
+    Register VerbText;
+    Register ObjectArg;
+    Register TargetArg;
     QString ExtraArg;
     QString FunctionArgs;
     QString FunctionResult;

@@ -95,6 +95,8 @@ struct CompiledLine {
     // more than a short statement.
     int running = 0;
     bool retired = false;
+    // Last: it goes first and gives the registers copies of the texts above.
+    TextLender lender;
 };
 
 struct Engine::Caches {

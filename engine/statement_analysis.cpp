@@ -49,7 +49,7 @@ QString removeCommaAfterMarks(QString text)
 QStringList splitMarked(Engine& e)
 {
     e.StatementText = removeCommaAfterMarks(e.StatementText);
-    QStringList pieces = e.StatementText.split(kParticleMark);
+    QStringList pieces = e.StatementText.text().split(kParticleMark);
     for (qsizetype i = 1; i + 1 < pieces.size(); i += 2) {
         const QString argument = trimBlanks(pieces[i - 1]);
         if (pieces[i] == u"を") {
@@ -132,7 +132,7 @@ QStringList splitParticles(Engine& e, const QStringList& particles)
 {
     for (const QString& particle : particles) {
         if (!particle.isEmpty())
-            markParticle(e.StatementText, particle);
+            markParticle(e.StatementText.edit(), particle);
     }
     return splitMarked(e);
 }
@@ -266,15 +266,24 @@ StatementKind classifyStatement(Engine& e, const QString& text)
     return assignmentOrProperty(e);
 }
 
-StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a)
+StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a, TextLender* lender)
 {
-    setRegister(e.StatementText, a.statement);
-    setRegister(e.VerbText, a.verb);
-    setRegister(e.ObjectArg, a.object);
-    if (a.kind == StatementKind::Command) {
-        setRegister(e.TargetArg, a.target);
-        e.ExtraArg.clear();
+    const bool command = a.kind == StatementKind::Command;
+    if (lender) {
+        showRegister(e, e.StatementText, a.statement, *lender);
+        showRegister(e, e.VerbText, a.verb, *lender);
+        showRegister(e, e.ObjectArg, a.object, *lender);
+        if (command)
+            showRegister(e, e.TargetArg, a.target, *lender);
+    } else {
+        setRegister(e.StatementText, a.statement);
+        setRegister(e.VerbText, a.verb);
+        setRegister(e.ObjectArg, a.object);
+        if (command)
+            setRegister(e.TargetArg, a.target);
     }
+    if (command)
+        e.ExtraArg.clear();
     return a.probe ? assignmentOrProperty(e) : a.kind;
 }
 

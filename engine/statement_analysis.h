@@ -1,6 +1,8 @@
 // Cutting a statement into its verb and particle-marked arguments.
 #pragma once
 
+#include "engine/registers.h"
+
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -20,8 +22,9 @@ enum class StatementKind { Handled = -1, Command = 0, Assignment = 1 };
 // and object-property assignments are run from here and answer Handled.
 StatementKind classifyStatement(Engine& e, const QString& text);
 // The registers of a statement analysed before, and its kind (a property
-// try is repeated: objects come and go).
-StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a);
+// try is repeated: objects come and go). With a lender, the registers show
+// the analysis's own texts, which the lender keeps.
+StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a, TextLender* lender = nullptr);
 // A register set to a text; a statement run again mostly finds its registers
 // as it left them, and copying the same text over itself would still cost
 // two atomic count changes.
@@ -29,10 +32,18 @@ inline bool holdsText(const QString& reg, const QString& value)
 {
     return reg.isSharedWith(value) && reg.constData() == value.constData() && reg.size() == value.size();
 }
-inline void setRegister(QString& reg, const QString& value)
+inline void setRegister(Register& reg, const QString& value)
 {
     if (!holdsText(reg, value))
         reg = value;
+}
+// A register set to a text its lender keeps (a compiled line's own).
+inline void showRegister(Engine& e, Register& reg, const QString& value, TextLender& lender)
+{
+    if (!reg.shows(value)) {
+        lender.lendTo(e);
+        reg.borrow(value, &lender);
+    }
 }
 // For "XのY は、…" with its registers set: the property Y of object X when
 // there is one (set here, answering Handled), otherwise a variable assignment.

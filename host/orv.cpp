@@ -182,7 +182,7 @@ QVariant Orv::GetSetInfo(const QString& kind, const QString& content)
         return {};
     }
     if (kind == u"動詞")
-        return e.VerbText;
+        return e.VerbText.text();
     if (kind == u"引数") {
         return particleArgs(e, content.split(u'\t')).join(u'\t');
     }

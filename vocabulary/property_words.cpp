@@ -19,7 +19,7 @@ namespace {
 // ボタン1の位置を10,20に変え
 void changeProperty(Engine& e)
 {
-    if (findNextOutside(e.ObjectArg, u"の", 0) <= 0) {
+    if (findNextOutside(e.ObjectArg.text(), u"の", 0) <= 0) {
         reportError(e, msg::NoSuchProperty, IconInformation, e.ObjectArg);
         return;
     }

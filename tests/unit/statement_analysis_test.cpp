@@ -1,6 +1,8 @@
 // How statements are cut into verbs and particle arguments, and how function
 // arguments are split.
+#include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "engine/engine_caches.h"
 #include "engine/statement_analysis.h"
 #include "tests/support/recording_ui.h"
 
@@ -82,6 +84,33 @@ TEST_F(Analysis, ParticleRequestsFindFurtherArguments)
     EXPECT_EQ(e.TargetArg, q("「b.txt」"));
     EXPECT_EQ(e.VerbText, q("コピー"));
     EXPECT_EQ(particleArgs(e, {u"まで"}), QStringList{QString()});
+}
+
+TEST_F(Analysis, RegistersShowACompiledLinesTextsAndKeepThemWhenItGoes)
+{
+    const QString line = q("Aに3を足せ");
+    runComnd(e, line);   // the first run analyses, later ones lend the analysis
+    runComnd(e, line);
+    std::shared_ptr<CompiledLine> compiled = compileLine(e, line);
+    ASSERT_EQ(compiled->statements.size(), 1u);
+    const AnalysedStatement& a = compiled->statements[0].analysis;
+    EXPECT_TRUE(e.VerbText.shows(a.verb));
+    EXPECT_TRUE(e.TargetArg.shows(a.target));
+    const QString statement = a.statement, verb = a.verb, target = a.target;
+
+    // Changing a lent register in place leaves the line's text alone.
+    e.StatementText.edit().append(u'!');
+    EXPECT_EQ(e.StatementText, statement + u'!');
+    EXPECT_EQ(a.statement, statement);
+
+    e.ObjectArg = q("別");
+    e.caches->clear();   // the line goes; what the registers show stays
+    EXPECT_EQ(compiled.use_count(), 1);
+    compiled.reset();
+    EXPECT_EQ(e.VerbText, verb);
+    EXPECT_EQ(e.TargetArg, target);
+    EXPECT_EQ(e.ObjectArg, q("別"));
+    EXPECT_EQ(e.StatementText, statement + u'!');
 }
 
 TEST(FunctionArguments, ParticleAndCommaFormsAgree)

@@ -1,0 +1,15 @@
+#include "engine/registers.h"
+
+#include "engine/engine.h"
+
+namespace orv {
+
+TextLender::~TextLender()
+{
+    if (!borrower_)
+        return;
+    for (Register* r : {&borrower_->StatementText, &borrower_->VerbText, &borrower_->ObjectArg, &borrower_->TargetArg})
+        r->giveBack(this);
+}
+
+} // namespace orv
