@@ -50,13 +50,14 @@ QString stripOnePair(const QString& text)
     return stripPair(stripPair(text, u'（', u'）'), u'(', u')');
 }
 
-// Whole-number operands of "￥" and "％": rounded half to even into 32 bits.
-bool toInt32(double value, qint64& out)
+// Whole-number operands of "￥" and "％": rounded half to even into 32 bits,
+// where division is several times faster than in 64.
+bool toInt32(double value, qint32& out)
 {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max()))
         return false;
-    out = qint64(rounded);
+    out = qint32(rounded);
     return true;
 }
 
@@ -64,8 +65,8 @@ bool toInt32(double value, qint64& out)
 double applyOperator(char op, double left, double right)
 {
     double result = left;
-    qint64 a = 0;
-    qint64 b = 0;
+    qint32 a = 0;
+    qint32 b = 0;
     switch (op) {
     case '+': result = left + right; break;
     case '-': result = left - right; break;
@@ -79,12 +80,13 @@ double applyOperator(char op, double left, double right)
     case '\\':
         if (!toInt32(left, a) || !toInt32(right, b) || b == 0)
             return left;
-        result = double(a / b);
+        // The smallest whole number over -1 leaves 32 bits.
+        result = b == -1 ? -double(a) : double(a / b);
         break;
     case '%':
         if (!toInt32(left, a) || !toInt32(right, b) || b == 0)
             return left;
-        result = double(a % b);
+        result = b == -1 ? 0.0 : double(a % b);
         break;
     default:
         return left;
