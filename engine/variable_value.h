@@ -88,10 +88,15 @@ private:
 // Where a name's variable was found (or that it was not), kept by a plan or
 // a statement: the same lookup then costs two comparisons for as long as no
 // variable table gains or loses an entry and the same locals are in force.
+// A local is also kept by its place and key: every call of a procedure lays
+// out its locals alike, with keys shared from the same texts, so a recursive
+// call finds its own local there without a search.
 struct VariableSlot {
     std::uint64_t layout = 0;
     const void* locals = nullptr;
     Variable* variable = nullptr;
+    int localIndex = -1;
+    QString localKey;   // held, so that no other text can take its address
 };
 
 } // namespace orv

@@ -163,6 +163,35 @@ Variable* variableForWriteFolded(Engine& e, const QString& folded)
     return e.GlobalVariables.findFolded(folded);
 }
 
+Variable* refreshSlot(Engine& e, const QString& folded, VariableSlot& slot)
+{
+    slot.layout = KeyedTable<Variable>::layout();
+    slot.locals = e.LocalVariables.get();
+    if (!e.LocalVariables) {
+        slot.variable = e.GlobalVariables.findFolded(folded);
+        return slot.variable;
+    }
+    // Read-only: the writable view would count as a change of layout.
+    const auto& entries = std::as_const(*e.LocalVariables).entries();
+    if (slot.localIndex >= 0 && size_t(slot.localIndex) < entries.size()) {
+        const auto& [key, value] = entries[size_t(slot.localIndex)];
+        if (key.constData() == slot.localKey.constData() && key.size() == slot.localKey.size()) {
+            slot.variable = const_cast<Variable*>(&value);
+            return slot.variable;
+        }
+    }
+    slot.variable = variableForWriteFolded(e, folded);
+    slot.localIndex = -1;
+    for (size_t i = 0; slot.variable && i < entries.size(); ++i) {
+        if (&entries[i].second == slot.variable) {
+            slot.localIndex = int(i);
+            slot.localKey = entries[i].first;
+            break;
+        }
+    }
+    return slot.variable;
+}
+
 void assignNumberCached(Engine& e, const QString& name, const QString& folded, VariableSlot& slot,
                         double value)
 {

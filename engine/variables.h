@@ -30,12 +30,11 @@ void assignNumber(Engine& e, const QString& name, double value);
 Variable* variableForWrite(Engine& e, const QString& name);
 Variable* variableForWriteFolded(Engine& e, const QString& folded);
 // variableForWriteFolded, answered from the slot while it holds.
+Variable* refreshSlot(Engine& e, const QString& folded, VariableSlot& slot);
 inline Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& slot)
 {
-    const std::uint64_t layout = KeyedTable<Variable>::layout();
-    const void* locals = e.LocalVariables.get();
-    if (slot.layout != layout || slot.locals != locals) [[unlikely]]
-        slot = {layout, locals, variableForWriteFolded(e, folded)};
+    if (slot.layout != KeyedTable<Variable>::layout() || slot.locals != e.LocalVariables.get()) [[unlikely]]
+        return refreshSlot(e, folded, slot);
     return slot.variable;
 }
 // assignNumber to a plain name (and foldKey of it), whose entry the slot may know.
