@@ -293,16 +293,22 @@ QString runName(Engine& e, const ValuePlan& plan)
         if (const QString* constant = e.ConstantTable->find(name))
             return *constant;
     }
-    e.FunctionArgs = args;
     if (plan.builtIn < 0)
         plan.builtIn = isFunctionOrConstant(e, name) ? 1 : 0;
     if (plan.builtIn) {
+        // Only a function's handler reads the register.
+        e.FunctionArgs = args;
         if (const QString result = callFunction(e, name); result != kNotFound)
             return result;
     }
-    if (const QString property = propertyAccess(e, name, args, PropertyMode::GetQuietly);
-        property != kNotFound)
-        return property;
+    // A property is named "XのY".
+    if (plan.property < 0)
+        plan.property = findNextOutside(name, u"の", 0) > 0 ? 1 : 0;
+    if (plan.property) {
+        if (const QString property = propertyAccess(e, name, args, PropertyMode::GetQuietly);
+            property != kNotFound)
+            return property;
+    }
     if (callProcedure(e, name, args, false, &plan))
         return e.Response;
     if (!name.isEmpty() && !args.isEmpty())

@@ -50,6 +50,8 @@ struct ValuePlan {
     // Name: whether a built-in function or constant has the name (the
     // tables never change), once asked.
     mutable signed char builtIn = -1;
+    // Name: whether it has the form of an object's property, once asked.
+    mutable signed char property = -1;
 };
 
 // Tokenises and reorders an expression (the full-width operators accepted).

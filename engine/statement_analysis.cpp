@@ -156,12 +156,17 @@ const ParticleRequest* cachedRequest(Engine& e, SameParticles same)
 
 QStringList replay(Engine& e, const ParticleRequest& r)
 {
-    setRegister(e.StatementText, r.statement);
+    // The texts the registers already hold (the statement, mostly) stay.
+    const auto show = [&](Register& reg, const QString& value) {
+        if (!holdsText(reg, value))
+            showRegister(e, reg, value, r.lender);
+    };
+    show(e.StatementText, r.statement);
     if (r.setsObject)
-        setRegister(e.ObjectArg, r.object);
+        show(e.ObjectArg, r.object);
     if (r.setsTarget)
-        setRegister(e.TargetArg, r.target);
-    setRegister(e.VerbText, r.verb);
+        show(e.TargetArg, r.target);
+    show(e.VerbText, r.verb);
     return r.results;
 }
 
