@@ -12,6 +12,7 @@ Engine::Engine()
       PropertyTable(wordTables().properties), caches(std::make_unique<Caches>())
 {
     markStackBase();
+    GlobalVariables.countChangesIn(&variableChanges);
 }
 
 Engine::~Engine() = default;

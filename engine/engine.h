@@ -104,7 +104,9 @@ struct Engine {
     const KeyedTable<xxCmdData>& PropertyTable;
     QHash<QString, const xxCmdData*> VerbCache;   // verb text -> entry or nullptr
 
-    // Variables and constants.
+    // Variables and constants. The variable tables count their changes here
+    // (declared first: the tables count their own end).
+    std::uint64_t variableChanges = 1;
     KeyedTable<Variable> GlobalVariables;
     // The running procedure's locals; a call installs its own and restores the caller's.
     std::shared_ptr<KeyedTable<Variable>> LocalVariables;

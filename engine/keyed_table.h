@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -72,6 +71,7 @@ template <typename T>
 class KeyedTable {
 public:
     KeyedTable() = default;
+    // A copy counts its changes nowhere until it is told where.
     KeyedTable(const KeyedTable& other)
         : index_(other.index_), items_(other.items_), indexed_(other.indexed_)
     {
@@ -94,15 +94,22 @@ public:
         index_ = std::move(other.index_);
         items_ = std::move(other.items_);
         indexed_ = other.indexed_;
+        relaid();
         other.clear();
         return *this;
     }
     ~KeyedTable() { relaid(); }
 
-    // Changes whenever any table of this type gains, loses or moves an entry,
-    // or goes away: an entry found earlier is still the one a lookup of the
-    // same key gives while this stays the same.
-    static std::uint64_t layout() { return layout_.load(std::memory_order_relaxed); }
+    // Counts every change of this table (an entry gained, lost or moved, or
+    // the table gone) in the owner's counter: an entry found earlier is still
+    // the one a lookup of the same key gives while the count stays the same.
+    // A plain count, not an atomic one: an owner and its tables are used by
+    // one thread at a time.
+    void countChangesIn(std::uint64_t* counter)
+    {
+        changes_ = counter;
+        relaid();
+    }
 
     // Adds a new key; returns false (and changes nothing) when it exists.
     bool add(const QString& key, T value)
@@ -211,12 +218,16 @@ private:
         relaid();
     }
 
-    static void relaid() { layout_.fetch_add(1, std::memory_order_relaxed); }
-    static inline std::atomic<std::uint64_t> layout_{1};
+    void relaid()
+    {
+        if (changes_)
+            ++*changes_;
+    }
 
     QHash<QString, int> index_;     // folded key -> place, once the table is no longer small
     std::vector<std::pair<QString, T>> items_;
     bool indexed_ = false;
+    std::uint64_t* changes_ = nullptr;
 };
 
 } // namespace orv

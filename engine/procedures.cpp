@@ -100,7 +100,7 @@ Variable argumentValue(Engine& e, const QString& text, std::shared_ptr<const Val
 std::shared_ptr<KeyedTable<Variable>> takeLocals(Engine& e)
 {
     if (e.spareLocals.empty())
-        return std::make_shared<KeyedTable<Variable>>();
+        return newLocalTable(e);
     std::shared_ptr<KeyedTable<Variable>> table = std::move(e.spareLocals.back());
     e.spareLocals.pop_back();
     return table;

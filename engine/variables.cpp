@@ -163,9 +163,16 @@ Variable* variableForWriteFolded(Engine& e, const QString& folded)
     return e.GlobalVariables.findFolded(folded);
 }
 
+std::shared_ptr<KeyedTable<Variable>> newLocalTable(Engine& e)
+{
+    auto table = std::make_shared<KeyedTable<Variable>>();
+    table->countChangesIn(&e.variableChanges);
+    return table;
+}
+
 Variable* refreshSlot(Engine& e, const QString& folded, VariableSlot& slot)
 {
-    slot.layout = KeyedTable<Variable>::layout();
+    slot.layout = e.variableChanges;
     slot.locals = e.LocalVariables.get();
     if (!e.LocalVariables) {
         slot.variable = e.GlobalVariables.findFolded(folded);

@@ -13,6 +13,8 @@ namespace orv {
 
 struct Engine;
 
+// A new table for a procedure's locals, whose changes the engine counts.
+std::shared_ptr<KeyedTable<Variable>> newLocalTable(Engine& e);
 // The value of a variable, or the not-found marker.
 QString lookupVariable(const Engine& e, const QString& name);
 // The variable itself (locals first), or nullptr; the name as written or as
@@ -33,7 +35,7 @@ Variable* variableForWriteFolded(Engine& e, const QString& folded);
 Variable* refreshSlot(Engine& e, const QString& folded, VariableSlot& slot);
 inline Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& slot)
 {
-    if (slot.layout != KeyedTable<Variable>::layout() || slot.locals != e.LocalVariables.get()) [[unlikely]]
+    if (slot.layout != e.variableChanges || slot.locals != e.LocalVariables.get()) [[unlikely]]
         return refreshSlot(e, folded, slot);
     return slot.variable;
 }

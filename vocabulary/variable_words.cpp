@@ -103,7 +103,7 @@ void declareLocals(Engine& e)
         return;
     }
     if (!e.LocalVariables)
-        e.LocalVariables = std::make_shared<KeyedTable<Variable>>();
+        e.LocalVariables = newLocalTable(e);
     // Kept const: walking the cached list must not copy it.
     const QStringList names = listPieces(e, e.ObjectArg);
     for (const QString& name : names)

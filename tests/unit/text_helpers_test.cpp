@@ -316,6 +316,47 @@ TEST(KeyedTableTest, SmallAndIndexedTablesBehaveAlike)
     }
 }
 
+// A lookup kept by the engine stays valid while the count of its tables'
+// changes stands still: every change that can move or hide an entry counts.
+TEST(KeyedTableTest, ChangesAreCountedWhereTheOwnerSays)
+{
+    using namespace Qt::Literals::StringLiterals;
+    std::uint64_t changes = 0;
+    std::uint64_t seen = 0;
+    const auto changed = [&] {
+        const bool moved = changes != seen;
+        seen = changes;
+        return moved;
+    };
+    {
+        KeyedTable<int> table;
+        table.countChangesIn(&changes);
+        changed();
+        table.add(u"a"_s, 1);
+        EXPECT_TRUE(changed());
+        *table.find(u"a"_s) = 2;   // a value changes in place: the entry stays
+        EXPECT_EQ(table.find(u"A"_s), table.find(u"a"_s));
+        EXPECT_FALSE(changed());
+        table.set(u"a"_s, 3);
+        EXPECT_FALSE(changed());
+        table.set(u"b"_s, 4);
+        EXPECT_TRUE(changed());
+        table.remove(u"a"_s);
+        EXPECT_TRUE(changed());
+
+        KeyedTable<int> copy = table;   // counts nowhere
+        copy.add(u"c"_s, 5);
+        EXPECT_FALSE(changed());
+        table = copy;
+        EXPECT_TRUE(changed());
+        table = KeyedTable<int>();
+        EXPECT_TRUE(changed());
+        table.clear();
+        EXPECT_TRUE(changed());
+    }
+    EXPECT_TRUE(changed());   // its end counts too
+}
+
 TEST(TextCacheTest, FindsEqualTextsWhereverTheyLive)
 {
     using namespace Qt::Literals::StringLiterals;
