@@ -159,6 +159,17 @@ public:
         indexed_ = false;
         relaid();
     }
+    // Empties the table but keeps its keys aside: filling it again with the
+    // same keys in the same order (a procedure's locals at every call) then
+    // copies none of them, and a copy of a text costs atomic count changes.
+    void clearKeepingKeys()
+    {
+        if (spareKeys_.size() < items_.size())
+            spareKeys_.resize(items_.size());
+        for (size_t i = 0; i < items_.size(); ++i)
+            spareKeys_[i] = std::move(items_[i].first);
+        clear();
+    }
     bool isEmpty() const { return items_.empty(); }
     int size() const { return int(items_.size()); }
 
@@ -214,7 +225,12 @@ private:
             index_.insert(foldKey(key), int(items_.size()));
             indexed_ = true;
         }
-        items_.emplace_back(key, std::move(value));
+        const size_t at = items_.size();
+        if (at < spareKeys_.size() && spareKeys_[at].constData() == key.constData() &&
+            spareKeys_[at].size() == key.size())
+            items_.emplace_back(std::move(spareKeys_[at]), std::move(value));
+        else
+            items_.emplace_back(key, std::move(value));
         relaid();
     }
 
@@ -228,6 +244,7 @@ private:
     std::vector<std::pair<QString, T>> items_;
     bool indexed_ = false;
     std::uint64_t* changes_ = nullptr;
+    std::vector<QString> spareKeys_;   // see clearKeepingKeys; never copied
 };
 
 } // namespace orv

@@ -112,7 +112,7 @@ void giveBackLocals(Engine& e, std::shared_ptr<KeyedTable<Variable>> table)
     constexpr size_t kSpares = 64;
     if (!table || table.use_count() != 1 || e.spareLocals.size() >= kSpares)
         return;
-    table->clear();
+    table->clearKeepingKeys();
     e.spareLocals.push_back(std::move(table));
 }
 

@@ -357,6 +357,28 @@ TEST(KeyedTableTest, ChangesAreCountedWhereTheOwnerSays)
     EXPECT_TRUE(changed());   // its end counts too
 }
 
+TEST(KeyedTableTest, RefillingWithTheSameKeysSharesThem)
+{
+    using namespace Qt::Literals::StringLiterals;
+    const QString n = u"N"_s, a = u"A"_s, b = u"b"_s;
+    KeyedTable<int> table;
+    table.add(n, 1);
+    table.add(a, 2);
+    table.clearKeepingKeys();
+    EXPECT_TRUE(table.isEmpty());
+    EXPECT_EQ(table.find(n), nullptr);
+    table.add(n, 3);
+    table.add(b, 4);                    // another key in the second place
+    table.add(u"A"_s, 5);               // the same text from elsewhere: copied
+    ASSERT_EQ(table.size(), 3);
+    EXPECT_EQ(table.entries()[0].first.constData(), n.constData());
+    EXPECT_EQ(table.entries()[1].first, b);
+    EXPECT_EQ(table.entries()[2].first, a);
+    EXPECT_EQ(*table.find(u"n"_s), 3);
+    EXPECT_EQ(*table.find(u"B"_s), 4);
+    EXPECT_EQ(*table.find(u"a"_s), 5);
+}
+
 TEST(TextCacheTest, FindsEqualTextsWhereverTheyLive)
 {
     using namespace Qt::Literals::StringLiterals;
