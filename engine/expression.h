@@ -46,6 +46,7 @@ struct ValuePlan {
     mutable std::vector<std::shared_ptr<const ValuePlan>> indexes;   // their plans, made on first use
     // Name: the same pieces as a procedure's arguments, trimmed, and their
     // plans, made on first use.
+    mutable QStringList argumentTexts;
     mutable std::vector<std::shared_ptr<const ValuePlan>> argumentPlans;
     // Name: whether a built-in function or constant has the name (the
     // tables never change), once asked.

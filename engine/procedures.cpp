@@ -12,6 +12,8 @@
 #include "gui/gui_state.h"
 #include "platform/stack_guard.h"
 
+#include <QVarLengthArray>
+
 namespace orv {
 
 namespace {
@@ -25,10 +27,16 @@ constexpr int kMaxCallDepth = 100000;
 
 struct Parameter {
     QString name;       // as the callee sees it
-    QString argument;   // as the caller wrote it
+    QString written;    // the argument as the caller wrote it, unless the call site keeps it
+    const QString* kept = nullptr;   // the argument as its call site keeps it (alive for the call)
     bool byReference = false;
     std::shared_ptr<const ValuePlan>* plan = nullptr;   // the argument's plan at its call site
+
+    const QString& argument() const { return kept ? *kept : written; }
 };
+
+// Most calls pass a few arguments: they stay on the stack.
+using Parameters = QVarLengthArray<Parameter, 4>;
 
 bool isParticleList(const QStringList& pieces)
 {
@@ -47,10 +55,9 @@ QStringList commaPieces(Engine& e, const QString& text)
 
 // Binds the arguments as written to the declared parameters; a function
 // call's plan has cut its argument text already.
-std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, const QString& args,
-                                     bool statementCall, const ValuePlan* site)
+void bindArguments(Engine& e, const QStringList& declared, const QString& args, bool statementCall,
+                   const ValuePlan* site, Parameters& bound)
 {
-    std::vector<Parameter> bound;
     if (isParticleList(declared)) {
         xxCmdData particles;
         QStringList names;
@@ -65,24 +72,28 @@ std::vector<Parameter> bindArguments(Engine& e, const QStringList& declared, con
             values = splitFunctionArgs(args, particles);
         }
         for (qsizetype i = 0; i < names.size(); ++i)
-            bound.push_back({names[i], i < values.size() ? values[i] : QString()});
-        return bound;
+            bound.append({names[i], i < values.size() ? values[i] : QString()});
+        return;
     }
     if (site && !statementCall) {
         const QStringList& values = site->indexTexts;
         if (values.size() <= 1 && trimBlanks(args).isEmpty())
-            return bound;
-        auto& plans = site->argumentPlans;
-        if (plans.size() != size_t(values.size()))
-            plans.resize(size_t(values.size()));
-        for (qsizetype i = 0; i < declared.size() && i < values.size(); ++i)
-            bound.push_back({trimBlanks(declared[i]), trimBlanks(values[i]), false, &plans[size_t(i)]});
-        return bound;
+            return;
+        if (site->argumentTexts.size() != values.size()) {
+            site->argumentTexts.clear();
+            for (const QString& value : values)
+                site->argumentTexts.append(trimBlanks(value));
+            site->argumentPlans.assign(size_t(values.size()), nullptr);
+        }
+        // The caller's line keeps the site, and with it these, for the call.
+        const QStringList& texts = site->argumentTexts;
+        for (qsizetype i = 0; i < declared.size() && i < texts.size(); ++i)
+            bound.append({trimBlanks(declared[i]), {}, &texts[i], false, &site->argumentPlans[size_t(i)]});
+        return;
     }
     const QStringList values = commaPieces(e, statementCall ? e.ObjectArg : args);
     for (qsizetype i = 0; i < declared.size() && i < values.size(); ++i)
-        bound.push_back({trimBlanks(declared[i]), trimBlanks(values[i])});
-    return bound;
+        bound.append({trimBlanks(declared[i]), trimBlanks(values[i])});
 }
 
 // An argument's value; arithmetic keeps its number, as an assignment does.
@@ -206,14 +217,15 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     }
 
     // Arguments are read in the caller's scope before the callee's table exists.
-    std::vector<Parameter> parameters = bindArguments(e, declared, args, statementCall, site);
+    Parameters parameters;
+    bindArguments(e, declared, args, statementCall, site, parameters);
     std::shared_ptr<KeyedTable<Variable>> locals;
     if (!declared.isEmpty()) {
         locals = takeLocals(e);
         for (Parameter& p : parameters) {
-            const Variable* existing = findVariable(e, p.argument);
+            const Variable* existing = findVariable(e, p.argument());
             p.byReference = existing && (existing->isWholeNumber() || existing->text() != kNotFound);
-            locals->set(p.name, p.byReference ? *existing : argumentValue(e, p.argument, p.plan));
+            locals->set(p.name, p.byReference ? *existing : argumentValue(e, p.argument(), p.plan));
         }
     }
 
@@ -231,7 +243,7 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
             if (!p.byReference)
                 continue;
             if (const Variable* value = calleeLocals->find(p.name))
-                assignVariable(e, p.argument, *value);
+                assignVariable(e, p.argument(), *value);
         }
     }
     giveBackLocals(e, std::move(calleeLocals));
