@@ -1,4 +1,5 @@
 #include "engine/evaluate.h"
+#include "engine/variable_value.h"
 
 #include <QLocale>
 #include <cmath>
@@ -224,7 +225,7 @@ QString formatNumber(double value)
         return QStringLiteral("0");
     // Whole numbers below 10^15 print exactly as the general format writes them.
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
-        return QString::number(qint64(value));
+        return wholeNumberText(qint64(value));
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15G", value);
     QString text = QString::fromLatin1(buffer);

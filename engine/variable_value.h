@@ -11,6 +11,24 @@
 
 namespace orv {
 
+// The decimal digits of a whole number, as QString::number writes them, without
+// its locale machinery: numbers are turned into text at every pass of a loop
+// that shows or returns one.
+inline QString wholeNumberText(qint64 value)
+{
+    char16_t digits[24];
+    char16_t* const end = digits + 24;
+    char16_t* p = end;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
+}
+
 // Where the separators of a value lie: "," "、" "，" (the fields of the whole
 // value) and CR LF (its rows). Built on the first element access.
 struct ListSplit {
@@ -39,7 +57,7 @@ public:
     const QString& text() const
     {
         if (!hasText_) {
-            text_ = QString::number(qint64(number_));
+            text_ = wholeNumberText(qint64(number_));
             hasText_ = true;
         }
         return text_;

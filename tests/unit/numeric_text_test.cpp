@@ -1,8 +1,10 @@
 #include "engine/evaluate.h"
+#include "engine/variable_value.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace orv;
@@ -51,3 +53,12 @@ TEST(NumericText, WholeNumbersAndTheirNeighbours)
 }
 
 } // namespace
+
+TEST(NumericText, WholeNumbersAreWrittenAsQtWritesThem)
+{
+    const qint64 values[] = {0, 1, -1, 9, 10, -10, 123456789, 999999999999999, -999999999999999,
+                             std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    for (const qint64 value : values)
+        EXPECT_EQ(wholeNumberText(value), QString::number(value)) << value;
+    EXPECT_EQ(formatNumber(-42.0), u"-42"_s);
+}
