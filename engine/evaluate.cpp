@@ -54,6 +54,12 @@ QString stripOnePair(const QString& text)
 // where division is several times faster than in 64.
 bool toInt32(double value, qint32& out)
 {
+    // Most operands are whole already: they need no rounding call.
+    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+        out = qint32(value);
+        if (double(out) == value)
+            return true;
+    }
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max()))
         return false;
