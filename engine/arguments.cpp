@@ -36,6 +36,15 @@ QStringList listPieces(Engine& e, const QString& text)
     return cutOnce(e.caches->listPieces, text, splitListPieces);
 }
 
+const QStringList& keptListPieces(Engine& e, const QString& text)
+{
+    auto& cache = e.caches->listPieces;
+    if (const QStringList* found = cache.find(text))
+        return *found;
+    cache.insert(text, splitListPieces(text));
+    return *cache.find(text);
+}
+
 QStringList rawFunctionArguments(Engine& e, int count)
 {
     QStringList pieces = e.FunctionArgs.isEmpty() ? QStringList() : argumentPieces(e, e.FunctionArgs);

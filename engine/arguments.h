@@ -16,6 +16,9 @@ QStringList splitArguments(const QString& text);
 // hands the same argument text over at every pass.
 QStringList argumentPieces(Engine& e, const QString& text);
 QStringList listPieces(Engine& e, const QString& text);
+// The same pieces as the cache keeps them, without a copy: valid only until
+// the cache is asked again, so for a caller that runs nothing meanwhile.
+const QStringList& keptListPieces(Engine& e, const QString& text);
 // The arguments of a function handler: the pieces of FunctionArgs, each
 // evaluated, padded with empty texts to at least `count`.
 QStringList functionArguments(Engine& e, int count);

@@ -104,9 +104,8 @@ void declareLocals(Engine& e)
     }
     if (!e.LocalVariables)
         e.LocalVariables = newLocalTable(e);
-    // Kept const: walking the cached list must not copy it.
-    const QStringList names = listPieces(e, e.ObjectArg);
-    for (const QString& name : names)
+    // Setting a local runs nothing that could cut another list meanwhile.
+    for (const QString& name : keptListPieces(e, e.ObjectArg))
         e.LocalVariables->set(name, QString());
 }
 
