@@ -219,12 +219,21 @@ QStringList particleArgsUncached(Engine& e, const QStringList& wanted)
 
 QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> particles)
 {
+    // Compared up to the literal's end, which spares measuring it first.
+    const auto sameText = [](const QString& text, const char16_t* literal) {
+        const QChar* c = text.constData();
+        qsizetype i = 0;
+        for (; i < text.size(); ++i)
+            if (literal[i] != c[i].unicode() || literal[i] == 0)
+                return false;
+        return literal[i] == 0;
+    };
     const auto same = [&](const QStringList& kept) {
         if (kept.size() != qsizetype(particles.size()))
             return false;
         qsizetype i = 0;
         for (const char16_t* particle : particles)
-            if (kept[i++] != QStringView(particle))
+            if (!sameText(kept[i++], particle))
                 return false;
         return true;
     };
