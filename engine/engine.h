@@ -118,7 +118,14 @@ struct Engine {
     int nestingDepth = 0;      // programs running inside programs, to stop runaway recursion
     int evaluationDepth = 0;   // values inside values
     QRandomGenerator random;
-    qint64 lastEventsMs = -1;   // when pending events last ran inside a loop
+    // Pending events inside a loop: when they last ran, and how often the
+    // loop's clock is read (see processMessagesInLoop).
+    struct LoopEvents {
+        qint64 lastRunMs = -1;
+        qint64 lastReadMs = -1;
+        int stride = 1;      // passes between two reads of the clock
+        int countdown = 0;   // passes until the next read
+    } loopEvents;
     // Lines and loop passes a run may take before it is stopped without a
     // report; 0 for no limit. Hosts that run text unattended set it.
     qint64 StepLimit = 0;

@@ -142,10 +142,24 @@ void processMessages(Engine& e)
 
 void processMessagesInLoop(Engine& e)
 {
-    const qint64 now = loopClockMs();
-    if (e.lastEventsMs >= 0 && now - e.lastEventsMs < 4)
+    // A short pass costs less than a read of the clock, so the clock is read
+    // every few passes: the stride doubles (up to 64) while the clock does
+    // not move between two reads and drops to 1 when it does. Passes slow
+    // enough to matter keep reading it every time, and events wait at most
+    // about two ticks of the clock longer than they would.
+    Engine::LoopEvents& events = e.loopEvents;
+    if (--events.countdown > 0)
         return;
-    e.lastEventsMs = now;
+    const qint64 now = loopClockMs();
+    if (now != events.lastReadMs)
+        events.stride = 1;
+    else if (events.stride < 64)
+        events.stride *= 2;
+    events.lastReadMs = now;
+    events.countdown = events.stride;
+    if (events.lastRunMs >= 0 && now - events.lastRunMs < 4)
+        return;
+    events.lastRunMs = now;
     e.ui->processEvents();
 }
 
