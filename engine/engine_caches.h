@@ -59,8 +59,6 @@ struct ParticleRequest {
     QString statement, verb, object, target;
     bool setsObject = false, setsTarget = false;
     QStringList results;
-    // Last: it goes first and gives the registers copies of the texts above.
-    mutable TextLender lender;
 };
 
 // One piece of a line, as the dispatcher runs it: a statement between "。",

@@ -154,19 +154,16 @@ const ParticleRequest* cachedRequest(Engine& e, SameParticles same)
     return nullptr;
 }
 
+// The registers get copies: a handler may hold a register's text while the
+// code it runs empties the cache, which a compiled line it runs on outlives.
 QStringList replay(Engine& e, const ParticleRequest& r)
 {
-    // The texts the registers already hold (the statement, mostly) stay.
-    const auto show = [&](Register& reg, const QString& value) {
-        if (!holdsText(reg, value))
-            showRegister(e, reg, value, r.lender);
-    };
-    show(e.StatementText, r.statement);
+    setRegister(e.StatementText, r.statement);
     if (r.setsObject)
-        show(e.ObjectArg, r.object);
+        setRegister(e.ObjectArg, r.object);
     if (r.setsTarget)
-        show(e.TargetArg, r.target);
-    show(e.VerbText, r.verb);
+        setRegister(e.TargetArg, r.target);
+    setRegister(e.VerbText, r.verb);
     return r.results;
 }
 
