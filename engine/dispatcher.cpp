@@ -263,6 +263,11 @@ void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
         if (auto cached = cache.constFind(statement.text); cached != cache.cend()) {
             statement.analysis = *cached;
             statement.analysed = true;
+            // From the first run on, a handler sees the line's own texts, which
+            // stay as they are while the code it runs sets the registers anew.
+            // A property try has run already and may have set them: those stay.
+            if (kind != StatementKind::Handled && !statement.analysis.probe)
+                replayAnalysis(e, statement.analysis, &lender);
         }
     }
     switch (kind) {

@@ -69,12 +69,13 @@ Orv::Orv(UserInterface* ui) : engine_(sharedEngine())
     }
     Engine& e = *engine_;
     e.ui = ui;
-    e.hostCommand = [this](const QString& verb, const QString& noun) {
-        return xCallBack(2, verb, noun) == u"True";
-    };
-    e.hostNotify = [this](const QString& kind, const QString& text) { xCallBack(2, kind, text); };
-    e.hostQuery = [this](const QString& kind) { return xCallBack(0, kind, QString()); };
-    e.hostAssign = [this](const QString& property, const QString& value) { xCallBack(1, property, value); };
+    // The texts are taken by value: the engine passes its registers, which
+    // may show a compiled line's texts, and a host that calls back into the
+    // engine (to set the program, say) may drop that line meanwhile.
+    e.hostCommand = [this](QString verb, QString noun) { return xCallBack(2, verb, noun) == u"True"; };
+    e.hostNotify = [this](QString kind, QString text) { xCallBack(2, kind, text); };
+    e.hostQuery = [this](QString kind) { return xCallBack(0, kind, QString()); };
+    e.hostAssign = [this](QString property, QString value) { xCallBack(1, property, value); };
 }
 
 Orv::~Orv()

@@ -190,12 +190,15 @@ void repeat(Engine& e)
 void leave(Engine& e)
 {
     const QStringList args = particleArgs(e, {u"から", u"で"});
-    const QString target = args[0].isEmpty() ? e.ObjectArg : args[0];
+    // What to leave is read before the value runs, which may change the registers.
+    const QString& target = args[0].isEmpty() ? e.ObjectArg.text() : args[0];
+    const bool ifBlock = target == u"もし";
+    const bool loop = !ifBlock && target == u"繰り返し";
     if (!args[1].isEmpty())
         e.Response = evaluate(e, args[1]);
-    if (target == u"もし")
+    if (ifBlock)
         e.LeaveIfFlag = true;
-    else if (target == u"繰り返し")
+    else if (loop)
         e.LeaveLoopFlag = true;
     else
         e.LeaveProcedureFlag = true;

@@ -53,6 +53,35 @@ private Q_SLOTS:
                  nullptr);
         QCOMPARE(ui.errors.size(), size_t(1));
     }
+
+    // At a breakpoint the host hears the last statement's object while the
+    // registers may still show that line's own text; an editor that pushes
+    // its program text meanwhile drops the line, and the text it was handed
+    // must stay whole.
+    void theTextAHostIsHandedOutlivesTheLinesItReplaces()
+    {
+        test::RecordingUi ui;
+        Orv orv(&ui);
+        const QString program = QStringLiteral("Iに1から2まで繰り返す\n"
+                                               "Aは、「あいうえおかきくけこ」\n"
+                                               "Aは、「あいうえおかきくけこ」\n"   // the same text: a copy of the line
+                                               "Bは、1\n"
+                                               "繰り返し終わり\n");
+        QStringList heard;
+        orv.HostCommand = [&](const QString& word, const QString& argument) {
+            if (word == u"中断") {
+                orv.GetSetInfo(QStringLiteral("プログラム"), program);
+                heard.append(argument);
+                orv.DoPause();   // goes on
+            }
+            return false;
+        };
+        orv.SetStopLine({false, false, false, true, false});
+        orv.Run(program, 0, QString(), false);
+        QVERIFY(!heard.isEmpty());
+        for (const QString& argument : heard)
+            QCOMPARE(argument, QStringLiteral("「あいうえおかきくけこ」"));
+    }
 };
 
 QTEST_MAIN(HostFormTest)
