@@ -302,7 +302,11 @@ StatementKind assignmentOrProperty(Engine& e)
 {
     if (propertyAccess(e, e.VerbText, QString(), PropertyMode::Probe) == kNotFound)
         return StatementKind::Assignment;
-    propertyAccess(e, e.VerbText, e.ObjectArg, PropertyMode::Set);
+    // The try may have run procedures, whose lines the registers may now
+    // show: the set, which may run more, holds copies.
+    const QString reference = e.VerbText;
+    const QString value = e.ObjectArg;
+    propertyAccess(e, reference, value, PropertyMode::Set);
     return StatementKind::Handled;
 }
 
