@@ -14,14 +14,14 @@ QStringList splitArguments(const QString& text)
 
 namespace {
 
+// The pieces as the cache keeps them, cut on the first ask.
 template <typename Cut>
-QStringList cutOnce(TextCache<QStringList>& cache, const QString& text, Cut cut)
+const QStringList& cutOnce(TextCache<QStringList>& cache, const QString& text, Cut cut)
 {
     if (const QStringList* found = cache.find(text))
         return *found;
-    QStringList pieces = cut(text);
-    cache.insert(text, pieces);
-    return pieces;
+    cache.insert(text, cut(text));
+    return *cache.find(text);
 }
 
 } // namespace
@@ -38,11 +38,7 @@ QStringList listPieces(Engine& e, const QString& text)
 
 const QStringList& keptListPieces(Engine& e, const QString& text)
 {
-    auto& cache = e.caches->listPieces;
-    if (const QStringList* found = cache.find(text))
-        return *found;
-    cache.insert(text, splitListPieces(text));
-    return *cache.find(text);
+    return cutOnce(e.caches->listPieces, text, splitListPieces);
 }
 
 QStringList rawFunctionArguments(Engine& e, int count)

@@ -279,22 +279,19 @@ StatementKind classifyStatement(Engine& e, const QString& text)
 
 StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a, TextLender* lender)
 {
-    const bool command = a.kind == StatementKind::Command;
-    if (lender) {
-        showRegister(e, e.StatementText, a.statement, *lender);
-        showRegister(e, e.VerbText, a.verb, *lender);
-        showRegister(e, e.ObjectArg, a.object, *lender);
-        if (command)
-            showRegister(e, e.TargetArg, a.target, *lender);
-    } else {
-        setRegister(e.StatementText, a.statement);
-        setRegister(e.VerbText, a.verb);
-        setRegister(e.ObjectArg, a.object);
-        if (command)
-            setRegister(e.TargetArg, a.target);
-    }
-    if (command)
+    const auto put = [&](Register& reg, const QString& text) {
+        if (lender)
+            showRegister(e, reg, text, *lender);
+        else
+            setRegister(reg, text);
+    };
+    put(e.StatementText, a.statement);
+    put(e.VerbText, a.verb);
+    put(e.ObjectArg, a.object);
+    if (a.kind == StatementKind::Command) {
+        put(e.TargetArg, a.target);
         e.ExtraArg.clear();
+    }
     return a.probe ? assignmentOrProperty(e) : a.kind;
 }
 
