@@ -134,14 +134,14 @@ void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
             assignVariable(e, name, formatNumber(number));
         return;
     }
-    QString value = evaluatePlan(e, statement->value, e.ObjectArg);
+    Variable value = evaluateValue(e, statement->value, e.ObjectArg);
     if (statement->plainTarget) {
         if (Variable* entry = cachedVariable(e, statement->targetKey, statement->target)) {
             *entry = std::move(value);
             return;
         }
     }
-    assignVariable(e, name, value);
+    assignVariable(e, name, value.text());
 }
 
 void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled = nullptr)

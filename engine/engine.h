@@ -60,7 +60,8 @@ struct Engine {
     QString ExtraArg;
     QString FunctionArgs;
     QString FunctionResult;
-    QString Response;
+    // それ: a procedure's answer stays a number until something reads its text.
+    Variable Response;
     QString FunctionName;   // the name a function handler was called by
 
     // Program and run state.

@@ -274,53 +274,102 @@ std::optional<std::vector<long long>> planIndexes(Engine& e, const ValuePlan& pl
 }
 
 // A name with or without an argument list: variable, constant, function,
-// object property, user function, or the text itself.
-QString runName(Engine& e, const ValuePlan& plan)
+// object property, user function, or the text itself. A procedure's answer
+// goes to `answer` as the value it is, when one is given (then the answer
+// is true and `text` is left alone), so that a number stays a number.
+bool nameValue(Engine& e, const ValuePlan& plan, QString& text, Variable* answer)
 {
     const QString& name = plan.name;
     const QString& args = plan.args;
     if (!name.isEmpty()) {
         if (const Variable* found = cachedVariable(e, plan.folded, plan.variable);
             found && (found->isWholeNumber() || found->text() != kNotFound)) {
-            if (args.isEmpty())
-                return found->text();
+            if (args.isEmpty()) {
+                text = found->text();
+                return false;
+            }
             // The value as it is now: the indexes may change the variable.
             const Variable before = *found;
             const auto indexes = planIndexes(e, plan);
-            if (!indexes)
-                return {};
+            if (!indexes) {
+                text.clear();
+                return false;
+            }
             const Variable* now = findVariableFolded(e, plan.folded);
             const bool unchanged = now && now->text().constData() == before.text().constData() &&
                                    now->text().size() == before.text().size();
-            return readElementAt(e, unchanged ? *now : before, *indexes);
+            text = readElementAt(e, unchanged ? *now : before, *indexes);
+            return false;
         }
     }
     if (e.ConstantTable) {
-        if (const QString* constant = e.ConstantTable->find(name))
-            return *constant;
+        if (const QString* constant = e.ConstantTable->find(name)) {
+            text = *constant;
+            return false;
+        }
     }
     if (plan.builtIn < 0)
         plan.builtIn = isFunctionOrConstant(e, name) ? 1 : 0;
     if (plan.builtIn) {
         // Only a function's handler reads the register.
         e.FunctionArgs = args;
-        if (const QString result = callFunction(e, name); result != kNotFound)
-            return result;
+        if (QString result = callFunction(e, name); result != kNotFound) {
+            text = std::move(result);
+            return false;
+        }
     }
     // A property is named "XのY".
     if (plan.property < 0)
         plan.property = findNextOutside(name, u"の", 0) > 0 ? 1 : 0;
     if (plan.property) {
-        if (const QString property = propertyAccess(e, name, args, PropertyMode::GetQuietly);
-            property != kNotFound)
-            return property;
+        if (QString property = propertyAccess(e, name, args, PropertyMode::GetQuietly);
+            property != kNotFound) {
+            text = std::move(property);
+            return false;
+        }
     }
-    if (callProcedure(e, name, args, false, &plan))
-        return e.Response;
+    if (callProcedure(e, name, args, false, &plan)) {
+        if (answer) {
+            *answer = e.Response;
+            return true;
+        }
+        text = e.Response.text();
+        return false;
+    }
     if (!name.isEmpty() && !args.isEmpty())
         reportError(e, msg::FunctionOrArrayNotFound, IconInformation, name);
-    return plan.text;
+    text = plan.text;
+    return false;
 }
+
+QString runName(Engine& e, const ValuePlan& plan)
+{
+    QString text;
+    nameValue(e, plan, text, nullptr);
+    return text;
+}
+
+} // namespace
+
+Variable evaluateValue(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text)
+{
+    DepthGuard guard(e.evaluationDepth);
+    if (tooDeep(e))
+        return trimBlanks(text);
+    if (!plan)
+        plan = valuePlan(e, text);
+    if (plan->kind != ValuePlan::Name)
+        return runPlan(e, *plan);
+    QString value;
+    Variable answer;
+    if (nameValue(e, *plan, value, &answer))
+        return answer;
+    return value;
+}
+
+namespace {
+
+
 
 double operandValue(Engine& e, const PostfixItem& item)
 {
@@ -335,7 +384,8 @@ double operandValue(Engine& e, const PostfixItem& item)
             return v->number(n) ? n : 0.0;
         }
     }
-    return numericValue(evaluateText(e, item.plan, item.text));
+    double n = 0;
+    return evaluateValue(e, item.plan, item.text).number(n) ? n : 0.0;
 }
 
 double computePostfix(Engine& e, const PostfixExpression& postfix)
@@ -447,17 +497,33 @@ bool evaluateWhole(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QStr
             return true;
         }
         break;
-    case ValuePlan::Name:
+    case ValuePlan::Name: {
         if (const Variable* v = plainVariable(e, p); v && v->isWholeNumber()) {
             whole = v->wholeNumber();
             return true;
         }
-        break;
+        Variable answer;
+        if (!nameValue(e, p, value, &answer))
+            return false;
+        if (answer.isWholeNumber()) {
+            whole = answer.wholeNumber();
+            return true;
+        }
+        value = answer.text();
+        return false;
+    }
     default:
         break;
     }
     value = runPlan(e, p);
     return false;
+}
+
+Variable evaluateVariable(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text)
+{
+    if (double number = 0; evaluateNumberPlan(e, plan, text, number))
+        return Variable::fitsWholeNumber(number) ? Variable::ofWholeNumber(number) : Variable(formatNumber(number));
+    return evaluateValue(e, plan, text);
 }
 
 bool isFormattedWhole(QStringView value)

@@ -9,6 +9,7 @@ namespace orv {
 
 struct Engine;
 struct ValuePlan;
+class Variable;
 
 QString evaluate(Engine& e, const QString& text);
 bool isExpression(const QString& text);
@@ -32,6 +33,12 @@ double numericValue(QStringView text);
 std::shared_ptr<const ValuePlan> valuePlan(Engine& e, const QString& text);
 // Evaluate with a plan that a caller keeps (made from the text when empty).
 QString evaluatePlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text);
+// evaluatePlan, except that a procedure's answer is taken as the value it is:
+// a number it answered stays a number until its text is read.
+Variable evaluateValue(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text);
+// A value to store: arithmetic keeps its number (a whole one unwritten), and
+// a procedure's answer is taken as it is.
+Variable evaluateVariable(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text);
 // When the text is arithmetic, its result before it is written as text.
 bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& out);
 // Evaluate with a plan, except that a value that comes out as a whole number

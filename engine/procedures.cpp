@@ -100,10 +100,7 @@ void bindArguments(Engine& e, const QStringList& declared, const QString& args, 
 Variable argumentValue(Engine& e, const QString& text, std::shared_ptr<const ValuePlan>* kept)
 {
     std::shared_ptr<const ValuePlan> fresh;
-    std::shared_ptr<const ValuePlan>& plan = kept ? *kept : fresh;
-    if (double number = 0; evaluateNumberPlan(e, plan, text, number))
-        return Variable::fitsWholeNumber(number) ? Variable::ofWholeNumber(number) : Variable(formatNumber(number));
-    return evaluatePlan(e, plan, text);
+    return evaluateVariable(e, kept ? *kept : fresh, text);
 }
 
 // A call's local table: an emptied one from an earlier call when there is one,

@@ -63,6 +63,7 @@ public:
         return text_;
     }
     operator const QString&() const { return text(); }   // NOLINT
+    void clear() { *this = Variable(); }
 
     // The value as a number when its text is one (the evaluator's test).
     bool number(double& out) const

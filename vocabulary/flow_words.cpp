@@ -194,8 +194,10 @@ void leave(Engine& e)
     const QString& target = args[0].isEmpty() ? e.ObjectArg.text() : args[0];
     const bool ifBlock = target == u"もし";
     const bool loop = !ifBlock && target == u"繰り返し";
-    if (!args[1].isEmpty())
-        e.Response = evaluate(e, args[1]);
+    if (!args[1].isEmpty()) {
+        std::shared_ptr<const ValuePlan> plan;
+        e.Response = evaluateVariable(e, plan, args[1]);
+    }
     if (ifBlock)
         e.LeaveIfFlag = true;
     else if (loop)

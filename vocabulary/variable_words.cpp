@@ -111,7 +111,7 @@ void declareLocals(Engine& e)
 
 void lastResponse(Engine& e)
 {
-    e.FunctionResult = e.Response;
+    e.FunctionResult = e.Response.text();
 }
 
 constexpr auto C = Table::Command;
