@@ -270,6 +270,10 @@ void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
                 replayAnalysis(e, statement.analysis, &lender);
         }
     }
+    // Handlers may keep what they find in the statement, while it runs as analysed.
+    const Engine::RunningStatement outer = e.running;
+    e.running = statement.analysed && !statement.analysis.probe ? Engine::RunningStatement{&statement, &lender}
+                                                                : Engine::RunningStatement{};
     switch (kind) {
     case StatementKind::Handled:
         break;
@@ -286,6 +290,7 @@ void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
         runCommand(e, statement.text, statement.analysed ? &statement : nullptr);
         break;
     }
+    e.running = outer;
 }
 
 } // namespace

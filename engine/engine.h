@@ -18,6 +18,7 @@
 
 namespace orv {
 
+struct CompiledStatement;
 class UserInterface;
 struct GuiState;
 
@@ -40,6 +41,7 @@ struct ErrorState {
 struct Procedure {
     QString name;              // as declared, "!" included
     QStringList parameters;    // names, or "［name］particle" pieces
+    QStringList names;         // the names of a plain list, trimmed
     int firstLine = 0;         // index of the first body line
 };
 
@@ -63,6 +65,13 @@ struct Engine {
     // それ: a procedure's answer stays a number until something reads its text.
     Variable Response;
     QString FunctionName;   // the name a function handler was called by
+
+    // The compiled statement whose handler runs, and the lender of its line;
+    // empty when a handler runs on anything else.
+    struct RunningStatement {
+        CompiledStatement* statement = nullptr;
+        TextLender* lender = nullptr;
+    } running;
 
     // Program and run state.
     QStringList ProgramLines;
@@ -96,6 +105,7 @@ struct Engine {
     std::vector<bool> BlockVisited;
     bool LastCondition = false;
     KeyedTable<Procedure> ProcedureTable;   // keyed by the name without its "!"
+    std::uint64_t procedureTableLife = 1;   // counts the scans that rebuild it
     int procedureDepth = 0;
 
     // Vocabulary: built once per process and shared by every engine, since

@@ -82,6 +82,9 @@ struct CompiledStatement {
     bool plainTarget = false;       // an assignment to a name without an index list
     QString targetKey;              // a plain target: foldKey of its name
     VariableSlot target;            // a plain target: where its variable was found
+    // What its handler keeps about it (statement_memo.h), and whose it is.
+    std::shared_ptr<void> memo;
+    const void* memoKind = nullptr;
 };
 
 struct CompiledLine {

@@ -274,9 +274,10 @@ std::optional<std::vector<long long>> planIndexes(Engine& e, const ValuePlan& pl
 }
 
 // A name with or without an argument list: variable, constant, function,
-// object property, user function, or the text itself. A procedure's answer
-// goes to `answer` as the value it is, when one is given (then the answer
-// is true and `text` is left alone), so that a number stays a number.
+// object property, user function, or the text itself. A variable's value or
+// a procedure's answer goes to `answer` as the value it is, when one is given
+// (then the answer is true and `text` is left alone), so that a number stays
+// a number.
 bool nameValue(Engine& e, const ValuePlan& plan, QString& text, Variable* answer)
 {
     const QString& name = plan.name;
@@ -285,6 +286,10 @@ bool nameValue(Engine& e, const ValuePlan& plan, QString& text, Variable* answer
         if (const Variable* found = cachedVariable(e, plan.folded, plan.variable);
             found && (found->isWholeNumber() || found->text() != kNotFound)) {
             if (args.isEmpty()) {
+                if (answer) {
+                    *answer = *found;
+                    return true;
+                }
                 text = found->text();
                 return false;
             }

@@ -33,11 +33,11 @@ double numericValue(QStringView text);
 std::shared_ptr<const ValuePlan> valuePlan(Engine& e, const QString& text);
 // Evaluate with a plan that a caller keeps (made from the text when empty).
 QString evaluatePlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text);
-// evaluatePlan, except that a procedure's answer is taken as the value it is:
-// a number it answered stays a number until its text is read.
+// evaluatePlan, except that a variable's value or a procedure's answer is
+// taken as the value it is: a number stays a number until its text is read.
 Variable evaluateValue(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text);
 // A value to store: arithmetic keeps its number (a whole one unwritten), and
-// a procedure's answer is taken as it is.
+// a variable's value or a procedure's answer is taken as it is.
 Variable evaluateVariable(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text);
 // When the text is arithmetic, its result before it is written as text.
 bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& out);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,12 +48,17 @@ struct ValuePlan {
     // Name: the same pieces as a procedure's arguments, trimmed, and their
     // plans, made on first use.
     mutable QStringList argumentTexts;
+    mutable signed char blankArguments = -1;   // whether the argument text is blank, once asked
     mutable std::vector<std::shared_ptr<const ValuePlan>> argumentPlans;
     // Name: whether a built-in function or constant has the name (the
     // tables never change), once asked.
     mutable signed char builtIn = -1;
     // Name: whether it has the form of an object's property, once asked.
     mutable signed char property = -1;
+    // Name: the procedure of that name (or none), as the table was in the
+    // life it was looked up in.
+    mutable const struct Procedure* procedure = nullptr;
+    mutable std::uint64_t procedureLife = 0;
 };
 
 // Tokenises and reorders an expression (the full-width operators accepted).

@@ -55,8 +55,8 @@ QStringList commaPieces(Engine& e, const QString& text)
 
 // Binds the arguments as written to the declared parameters; a function
 // call's plan has cut its argument text already.
-void bindArguments(Engine& e, const QStringList& declared, const QString& args, bool statementCall,
-                   const ValuePlan* site, Parameters& bound)
+void bindArguments(Engine& e, const QStringList& declared, const QStringList& trimmed, const QString& args,
+                   bool statementCall, const ValuePlan* site, Parameters& bound)
 {
     if (isParticleList(declared)) {
         xxCmdData particles;
@@ -77,7 +77,9 @@ void bindArguments(Engine& e, const QStringList& declared, const QString& args, 
     }
     if (site && !statementCall) {
         const QStringList& values = site->indexTexts;
-        if (values.size() <= 1 && trimBlanks(args).isEmpty())
+        if (site->blankArguments < 0)
+            site->blankArguments = values.size() <= 1 && trimBlanks(args).isEmpty() ? 1 : 0;
+        if (site->blankArguments == 1)
             return;
         if (site->argumentTexts.size() != values.size()) {
             site->argumentTexts.clear();
@@ -88,12 +90,12 @@ void bindArguments(Engine& e, const QStringList& declared, const QString& args, 
         // The caller's line keeps the site, and with it these, for the call.
         const QStringList& texts = site->argumentTexts;
         for (qsizetype i = 0; i < declared.size() && i < texts.size(); ++i)
-            bound.append({trimBlanks(declared[i]), {}, &texts[i], false, &site->argumentPlans[size_t(i)]});
+            bound.append({trimmed[i], {}, &texts[i], false, &site->argumentPlans[size_t(i)]});
         return;
     }
     const QStringList values = commaPieces(e, statementCall ? e.ObjectArg : args);
     for (qsizetype i = 0; i < declared.size() && i < values.size(); ++i)
-        bound.append({trimBlanks(declared[i]), trimBlanks(values[i])});
+        bound.append({trimmed[i], trimBlanks(values[i])});
 }
 
 // An argument's value; arithmetic keeps its number, as an assignment does.
@@ -160,6 +162,7 @@ void noteCallRecursion(Engine& e)
 
 void scanProcedures(Engine& e)
 {
+    ++e.procedureTableLife;
     e.ProcedureTable.clear();
     for (int i = 0; i < int(e.ProgramLines.size()); ++i) {
         const QString& line = e.ProgramLines[i];
@@ -171,7 +174,9 @@ void scanProcedures(Engine& e)
             parameters = normaliseCommas(stripPair(name.mid(bracket), u'（', u'）'));
             name.truncate(bracket);
         }
-        Procedure procedure{name, parameters.isEmpty() ? QStringList() : parameters.split(u','), i + 1};
+        Procedure procedure{name, parameters.isEmpty() ? QStringList() : parameters.split(u','), {}, i + 1};
+        for (const QString& parameter : std::as_const(procedure.parameters))
+            procedure.names.append(trimBlanks(parameter));
         // A later declaration replaces an earlier one.
         const QString key = name.startsWith(u'!') ? name.mid(1) : name;
         e.ProcedureTable.remove(key);
@@ -189,7 +194,16 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
 {
     if (name.isEmpty())
         return false;
-    const Procedure* found = e.ProcedureTable.find(name);
+    const Procedure* found = nullptr;
+    if (site && site->procedureLife == e.procedureTableLife) {
+        found = site->procedure;
+    } else {
+        found = e.ProcedureTable.find(name);
+        if (site) {
+            site->procedure = found;
+            site->procedureLife = e.procedureTableLife;
+        }
+    }
     if (!found)
         return false;
     // A nested "参照" may rebuild the table: what the call needs of the entry
@@ -197,6 +211,7 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     const int firstLine = found->firstLine;
     const bool copyBack = found->name.startsWith(u'!');
     const QStringList& declared = found->parameters;
+    const QStringList& names = found->names;
 
     if (declared.isEmpty()) {
         if (statementCall && e.StatementText.contains(kParticleMark)) {
@@ -215,7 +230,7 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
 
     // Arguments are read in the caller's scope before the callee's table exists.
     Parameters parameters;
-    bindArguments(e, declared, args, statementCall, site, parameters);
+    bindArguments(e, declared, names, args, statementCall, site, parameters);
     std::shared_ptr<KeyedTable<Variable>> locals;
     if (!declared.isEmpty()) {
         locals = takeLocals(e);

@@ -9,6 +9,7 @@
 #include "engine/run_loop.h"
 #include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
+#include "engine/statement_memo.h"
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
 
@@ -187,20 +188,40 @@ void repeat(Engine& e)
 }
 
 // 繰り返しから抜ける, もしから抜ける, 抜ける, 値で抜ける
+// What 抜ける found in its statement: the same on every run of the line.
+struct LeaveMemo {
+    enum class Target : char { Procedure, IfBlock, Loop } target = Target::Procedure;
+    QString value;
+    std::shared_ptr<const ValuePlan> plan;
+    AnalysedStatement registers;   // as its particle request leaves them
+};
+
 void leave(Engine& e)
 {
-    const QStringList args = particleArgs(e, {u"から", u"で"});
-    // What to leave is read before the value runs, which may change the registers.
-    const QString& target = args[0].isEmpty() ? e.ObjectArg.text() : args[0];
-    const bool ifBlock = target == u"もし";
-    const bool loop = !ifBlock && target == u"繰り返し";
-    if (!args[1].isEmpty()) {
-        std::shared_ptr<const ValuePlan> plan;
-        e.Response = evaluateVariable(e, plan, args[1]);
+    LeaveMemo* memo = keptMemo<LeaveMemo>(e);
+    LeaveMemo fresh;
+    if (memo) {
+        replayAnalysis(e, memo->registers, e.running.lender);
+    } else {
+        if (LeaveMemo* kept = keepMemo<LeaveMemo>(e))
+            memo = kept;
+        else
+            memo = &fresh;
+        const QStringList args = particleArgs(e, {u"から", u"で"});
+        // What to leave is read before the value runs, which may change the registers.
+        const QString& target = args[0].isEmpty() ? e.ObjectArg.text() : args[0];
+        memo->target = target == u"もし"       ? LeaveMemo::Target::IfBlock
+                       : target == u"繰り返し" ? LeaveMemo::Target::Loop
+                                               : LeaveMemo::Target::Procedure;
+        memo->value = args[1];
+        memo->registers = {StatementKind::Command, e.StatementText, e.VerbText, e.ObjectArg, e.TargetArg};
     }
-    if (ifBlock)
+    const LeaveMemo::Target target = memo->target;
+    if (!memo->value.isEmpty())
+        e.Response = evaluateVariable(e, memo->plan, memo->value);
+    if (target == LeaveMemo::Target::IfBlock)
         e.LeaveIfFlag = true;
-    else if (loop)
+    else if (target == LeaveMemo::Target::Loop)
         e.LeaveLoopFlag = true;
     else
         e.LeaveProcedureFlag = true;
