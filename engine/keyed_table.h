@@ -61,6 +61,8 @@ inline bool sameFolded(const QString& a, const QString& b)
 {
     if (a.size() != b.size())
         return false;
+    if (a.constData() == b.constData())   // keys shared from the same text
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (a[i] != b[i] && foldedChar(a[i]) != foldedChar(b[i]))
             return false;
@@ -101,15 +103,18 @@ public:
     ~KeyedTable() { relaid(); }
 
     // Counts every change of this table (an entry gained, lost or moved, or
-    // the table gone) in the owner's counter: an entry found earlier is still
-    // the one a lookup of the same key gives while the count stays the same.
-    // A plain count, not an atomic one: an owner and its tables are used by
-    // one thread at a time.
+    // the table gone) in the owner's counter, and takes the count as the
+    // number of its layout: an entry found earlier is still the one a lookup
+    // of the same key gives while the table's layout keeps its number, and no
+    // other table counting in the same counter ever has that number. A plain
+    // count, not an atomic one: an owner and its tables are used by one
+    // thread at a time.
     void countChangesIn(std::uint64_t* counter)
     {
         changes_ = counter;
         relaid();
     }
+    std::uint64_t layout() const { return layout_; }
 
     // Adds a new key; returns false (and changes nothing) when it exists.
     bool add(const QString& key, T value)
@@ -237,13 +242,14 @@ private:
     void relaid()
     {
         if (changes_)
-            ++*changes_;
+            layout_ = ++*changes_;
     }
 
     QHash<QString, int> index_;     // folded key -> place, once the table is no longer small
     std::vector<std::pair<QString, T>> items_;
     bool indexed_ = false;
     std::uint64_t* changes_ = nullptr;
+    std::uint64_t layout_ = 0;
     std::vector<QString> spareKeys_;   // see clearKeepingKeys; never copied
 };
 

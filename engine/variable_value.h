@@ -105,13 +105,15 @@ private:
 };
 
 // Where a name's variable was found (or that it was not), kept by a plan or
-// a statement: the same lookup then costs two comparisons for as long as no
-// variable table gains or loses an entry and the same locals are in force.
+// a statement: the same lookup then costs a few comparisons for as long as
+// the same locals are in force and neither they nor the globals gain or lose
+// an entry. Calls made meanwhile, with tables of their own, change nothing.
 // A local is also kept by its place and key: every call of a procedure lays
 // out its locals alike, with keys shared from the same texts, so a recursive
 // call finds its own local there without a search.
 struct VariableSlot {
-    std::uint64_t layout = 0;
+    std::uint64_t globalsLayout = 0;
+    std::uint64_t localsLayout = 0;
     const void* locals = nullptr;
     Variable* variable = nullptr;
     int localIndex = -1;

@@ -172,8 +172,9 @@ std::shared_ptr<KeyedTable<Variable>> newLocalTable(Engine& e)
 
 Variable* refreshSlot(Engine& e, const QString& folded, VariableSlot& slot)
 {
-    slot.layout = e.variableChanges;
+    slot.globalsLayout = e.GlobalVariables.layout();
     slot.locals = e.LocalVariables.get();
+    slot.localsLayout = e.LocalVariables ? e.LocalVariables->layout() : 0;
     if (!e.LocalVariables) {
         slot.variable = e.GlobalVariables.findFolded(folded);
         return slot.variable;

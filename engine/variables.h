@@ -35,7 +35,9 @@ Variable* variableForWriteFolded(Engine& e, const QString& folded);
 Variable* refreshSlot(Engine& e, const QString& folded, VariableSlot& slot);
 inline Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& slot)
 {
-    if (slot.layout != e.variableChanges || slot.locals != e.LocalVariables.get()) [[unlikely]]
+    const KeyedTable<Variable>* locals = e.LocalVariables.get();
+    if (slot.globalsLayout != e.GlobalVariables.layout() || slot.locals != locals ||
+        (locals && slot.localsLayout != locals->layout())) [[unlikely]]
         return refreshSlot(e, folded, slot);
     return slot.variable;
 }
