@@ -223,25 +223,29 @@ bool compareTexts(Test test, QString left, QString right)
 
 bool compareValues(Engine& e, const ConditionShape& shape)
 {
-    // Two whole numbers compare as numbers: their texts are the formatter's,
-    // for which every test answers as it does for the numbers.
     double a = 0;
     double b = 0;
     QString left;
     QString right;
     const bool leftWhole = evaluateWhole(e, shape.leftPlan, shape.left, a, left);
     const bool rightWhole = evaluateWhole(e, shape.rightPlan, shape.right, b, right);
-    const Test test = Test(shape.test);
+    return compareEvaluated(shape.test, leftWhole, a, std::move(left), rightWhole, b, std::move(right));
+}
+
+} // namespace
+
+bool compareEvaluated(int test, bool leftWhole, double a, QString left, bool rightWhole, double b, QString right)
+{
+    // Two whole numbers compare as numbers: their texts are the formatter's,
+    // for which every test answers as it does for the numbers.
     if (leftWhole && rightWhole)
-        return testNumbers(test, a, b);
+        return testNumbers(Test(test), a, b);
     if (leftWhole)
         left = formatNumber(a);
     if (rightWhole)
         right = formatNumber(b);
-    return compareTexts(test, left, right);
+    return compareTexts(Test(test), left, right);
 }
-
-} // namespace
 
 bool evaluateConditionShape(Engine& e, const ConditionShape& shape)
 {

@@ -121,6 +121,14 @@ void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
         assignVariable(e, name, evaluate(e, e.ObjectArg));
         return;
     }
+    assignStatementValue(e, *statement);
+}
+
+} // namespace
+
+void assignStatementValue(Engine& e, CompiledStatement& compiled)
+{
+    CompiledStatement* const statement = &compiled;
     const QString& name = statement->analysis.verb;
     if (!statement->value)
         statement->value = valuePlan(e, e.ObjectArg);
@@ -143,6 +151,13 @@ void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
     }
     assignVariable(e, name, value.text());
 }
+
+void runAssignmentStatement(Engine& e, CompiledStatement* statement)
+{
+    runAssignment(e, statement);
+}
+
+namespace {
 
 void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled = nullptr)
 {
@@ -240,17 +255,26 @@ void compileInto(std::vector<CompiledStatement>& out, const QString& line)
 
 const QString kIf = QStringLiteral("もし");
 
+} // namespace
+
+void showIfRegisters(Engine& e, CompiledStatement& statement, TextLender& lender)
+{
+    // The registers as classifyStatement leaves them for an if-statement.
+    if (!statement.ifParts) {
+        statement.ifText = statement.text.mid(3);
+        statement.ifParts = ifStatementParts(e, statement.ifText);
+    }
+    showRegister(e, e.VerbText, kIf, lender);
+    showRegister(e, e.ObjectArg, statement.ifText, lender);
+    showRegister(e, e.StatementText, statement.text, lender);
+}
+
+namespace {
+
 void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
 {
     if (statement.isIf) {
-        // The registers as classifyStatement leaves them for an if-statement.
-        if (!statement.ifParts) {
-            statement.ifText = statement.text.mid(3);
-            statement.ifParts = ifStatementParts(e, statement.ifText);
-        }
-        showRegister(e, e.VerbText, kIf, lender);
-        showRegister(e, e.ObjectArg, statement.ifText, lender);
-        showRegister(e, e.StatementText, statement.text, lender);
+        showIfRegisters(e, statement, lender);
         runIfParts(e, *statement.ifParts);
         return;
     }

@@ -14,6 +14,15 @@ void runComnd(Engine& e, const QString& text);
 std::shared_ptr<CompiledLine> compileLine(Engine& e, const QString& line);
 void runCompiledLine(Engine& e, CompiledLine& line);
 
+struct CompiledStatement;
+class TextLender;
+// Pieces of running a statement, for runners that know its form: an
+// assignment (from its property lookup on, or only its value once the target
+// is known to be a variable), and the registers an if-statement shows.
+void runAssignmentStatement(Engine& e, CompiledStatement* statement);
+void assignStatementValue(Engine& e, CompiledStatement& statement);
+void showIfRegisters(Engine& e, CompiledStatement& statement, TextLender& lender);
+
 // The command entry a verb resolves to (exact name, then the first entry of
 // the table contained in it), or nullptr.
 const struct xxCmdData* findCommand(Engine& e, const QString& verb);

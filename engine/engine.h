@@ -38,11 +38,17 @@ struct ErrorState {
 };
 
 // A procedure of the program: "!" before its name copies parameters back.
+struct FrameProgram;
+
 struct Procedure {
     QString name;              // as declared, "!" included
     QStringList parameters;    // names, or "［name］particle" pieces
     QStringList names;         // the names of a plain list, trimmed
     int firstLine = 0;         // index of the first body line
+    // The body compiled to a frame once its lines have run (frames.h), or
+    // how many calls have asked for it; -1 when it never runs as one.
+    mutable std::shared_ptr<FrameProgram> frame;
+    mutable int frameAsks = 0;
 };
 
 // The not-found marker of lookups; never reaches a program as a value.
@@ -106,6 +112,11 @@ struct Engine {
     bool LastCondition = false;
     KeyedTable<Procedure> ProcedureTable;   // keyed by the name without its "!"
     std::uint64_t procedureTableLife = 1;   // counts the scans that rebuild it
+    // Calls running as frames, and the frames of a table rebuilt meanwhile,
+    // kept until the last of them returns.
+    bool framesAllowed = true;      // off: every call runs the general way
+    int framesRunning = 0;
+    std::vector<std::shared_ptr<FrameProgram>> retiredFrames;
     int procedureDepth = 0;
 
     // Vocabulary: built once per process and shared by every engine, since

@@ -67,7 +67,8 @@ bool toInt32(double value, qint32& out)
     return true;
 }
 
-// A step that fails (division by zero, overflow) is skipped: its left operand stands.
+} // namespace
+
 double applyOperator(char op, double left, double right)
 {
     double result = left;
@@ -100,13 +101,7 @@ double applyOperator(char op, double left, double right)
     return std::isfinite(result) ? result : left;
 }
 
-} // namespace
-
 namespace {
-
-// Values nest through function calls and procedures; past this depth the
-// stack would run out, so a text is taken as it stands.
-constexpr int kMaxEvaluationDepth = 20000;
 
 struct DepthGuard {
     int& depth;
@@ -372,10 +367,6 @@ Variable evaluateValue(Engine& e, std::shared_ptr<const ValuePlan>& plan, const 
     return value;
 }
 
-namespace {
-
-
-
 double operandValue(Engine& e, const PostfixItem& item)
 {
     if (!item.plan)
@@ -392,6 +383,8 @@ double operandValue(Engine& e, const PostfixItem& item)
     double n = 0;
     return evaluateValue(e, item.plan, item.text).number(n) ? n : 0.0;
 }
+
+namespace {
 
 double computePostfix(Engine& e, const PostfixExpression& postfix)
 {

@@ -11,6 +11,10 @@ struct Engine;
 struct ValuePlan;
 class Variable;
 
+// Values nest through function calls and procedures; past this depth the
+// stack would run out, so a text is taken as it stands.
+inline constexpr int kMaxEvaluationDepth = 20000;
+
 QString evaluate(Engine& e, const QString& text);
 bool isExpression(const QString& text);
 double compute(Engine& e, const QString& expression);
@@ -46,6 +50,12 @@ bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const
 // number in `whole`, with true, and its text is not made.
 bool evaluateWhole(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& whole,
                    QString& value);
+// One step of arithmetic. A step that fails (division by zero, overflow) is
+// skipped: its left operand stands.
+double applyOperator(char op, double left, double right);
+// An operand of arithmetic as a number.
+double operandValue(Engine& e, const struct PostfixItem& item);
+
 // A whole number written as formatNumber writes it ("-12", "0").
 bool isFormattedWhole(QStringView value);
 

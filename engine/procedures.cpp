@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/expression.h"
+#include "engine/frames.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
@@ -21,9 +22,6 @@ namespace {
 const QString kDeclaration = QStringLiteral("手順は　");
 const QString kEnd = QStringLiteral("終わり");
 
-// Deep enough for any sensible recursion; the stack guard usually ends a
-// runaway recursion first.
-constexpr int kMaxCallDepth = 100000;
 
 struct Parameter {
     QString name;       // as the callee sees it
@@ -37,16 +35,6 @@ struct Parameter {
 
 // Most calls pass a few arguments: they stay on the stack.
 using Parameters = QVarLengthArray<Parameter, 4>;
-
-bool isParticleList(const QStringList& pieces)
-{
-    if (pieces.isEmpty())
-        return false;
-    for (const QString& piece : pieces)
-        if (!piece.contains(u'］'))
-            return false;
-    return true;
-}
 
 QStringList commaPieces(Engine& e, const QString& text)
 {
@@ -76,17 +64,8 @@ void bindArguments(Engine& e, const QStringList& declared, const QStringList& tr
         return;
     }
     if (site && !statementCall) {
-        const QStringList& values = site->indexTexts;
-        if (site->blankArguments < 0)
-            site->blankArguments = values.size() <= 1 && trimBlanks(args).isEmpty() ? 1 : 0;
-        if (site->blankArguments == 1)
+        if (!prepareSiteArguments(*site))
             return;
-        if (site->argumentTexts.size() != values.size()) {
-            site->argumentTexts.clear();
-            for (const QString& value : values)
-                site->argumentTexts.append(trimBlanks(value));
-            site->argumentPlans.assign(size_t(values.size()), nullptr);
-        }
         // The caller's line keeps the site, and with it these, for the call.
         const QStringList& texts = site->argumentTexts;
         for (qsizetype i = 0; i < declared.size() && i < texts.size(); ++i)
@@ -105,46 +84,12 @@ Variable argumentValue(Engine& e, const QString& text, std::shared_ptr<const Val
     return evaluateVariable(e, kept ? *kept : fresh, text);
 }
 
-// A call's local table: an emptied one from an earlier call when there is one,
-// which spares the allocations of a new table and its entries.
-std::shared_ptr<KeyedTable<Variable>> takeLocals(Engine& e)
-{
-    if (e.spareLocals.empty())
-        return newLocalTable(e);
-    std::shared_ptr<KeyedTable<Variable>> table = std::move(e.spareLocals.back());
-    e.spareLocals.pop_back();
-    return table;
-}
-
-// Only a table nothing else holds is emptied for reuse.
-void giveBackLocals(Engine& e, std::shared_ptr<KeyedTable<Variable>> table)
-{
-    constexpr size_t kSpares = 64;
-    if (!table || table.use_count() != 1 || e.spareLocals.size() >= kSpares)
-        return;
-    table->clearKeepingKeys();
-    e.spareLocals.push_back(std::move(table));
-}
-
 void runBody(Engine& e, int firstLine, QObject* eventObject = nullptr)
 {
     const ProcedureObjects objects(e, eventObject);
     const int savedLine = e.CurrentLine[1];
     const ErrorMode savedMode = e.error.Mode;
-    const int count = int(e.ProgramLines.size());
-    for (int i = firstLine; i < count;) {
-        if (e.StopRequest || e.LeaveProcedureFlag || e.ProgramLines[i] == kEnd)
-            break;
-        e.CurrentLine[1] = i;
-        runLine(e, i);
-        if (e.JumpFlag) {
-            e.JumpFlag = false;
-            e.JumpToLabel = false;
-            i = e.CurrentLine[1] + 1;
-        } else {
-            ++i;
-        }
-    }
+    runBodyLines(e, firstLine, int(e.ProgramLines.size()));
     e.LeaveProcedureFlag = false;
     if (!e.StopRequest)
         e.CurrentLine[1] = savedLine;
@@ -160,9 +105,84 @@ void noteCallRecursion(Engine& e)
 
 } // namespace
 
+bool isParticleList(const QStringList& pieces)
+{
+    if (pieces.isEmpty())
+        return false;
+    for (const QString& piece : pieces)
+        if (!piece.contains(u'］'))
+            return false;
+    return true;
+}
+
+bool prepareSiteArguments(const ValuePlan& site)
+{
+    const QStringList& values = site.indexTexts;
+    if (site.blankArguments < 0)
+        site.blankArguments = values.size() <= 1 && trimBlanks(site.args).isEmpty() ? 1 : 0;
+    if (site.blankArguments == 1)
+        return false;
+    if (site.argumentTexts.size() != values.size()) {
+        site.argumentTexts.clear();
+        for (const QString& value : values)
+            site.argumentTexts.append(trimBlanks(value));
+        site.argumentPlans.assign(size_t(values.size()), nullptr);
+    }
+    return true;
+}
+
+std::shared_ptr<KeyedTable<Variable>> takeLocals(Engine& e)
+{
+    if (e.spareLocals.empty())
+        return newLocalTable(e);
+    std::shared_ptr<KeyedTable<Variable>> table = std::move(e.spareLocals.back());
+    e.spareLocals.pop_back();
+    return table;
+}
+
+void giveBackLocals(Engine& e, std::shared_ptr<KeyedTable<Variable>> table)
+{
+    constexpr size_t kSpares = 64;
+    if (!table || table.use_count() != 1 || e.spareLocals.size() >= kSpares)
+        return;
+    table->clearKeepingKeys();
+    e.spareLocals.push_back(std::move(table));
+}
+
+void runBodyWithLocals(Engine& e, int firstLine, std::shared_ptr<KeyedTable<Variable>> locals)
+{
+    std::shared_ptr<KeyedTable<Variable>> callerLocals = std::move(e.LocalVariables);
+    e.LocalVariables = std::move(locals);
+    e.Response.clear();
+    ++e.procedureDepth;
+    runBody(e, firstLine);
+    --e.procedureDepth;
+    std::shared_ptr<KeyedTable<Variable>> calleeLocals = std::move(e.LocalVariables);
+    e.LocalVariables = std::move(callerLocals);
+    giveBackLocals(e, std::move(calleeLocals));
+}
+
+void runBodyLines(Engine& e, int from, int count)
+{
+    for (int i = from; i < count && i < int(e.ProgramLines.size());) {
+        if (e.StopRequest || e.LeaveProcedureFlag || e.ProgramLines[i] == kEnd)
+            break;
+        e.CurrentLine[1] = i;
+        runLine(e, i);
+        if (e.JumpFlag) {
+            e.JumpFlag = false;
+            e.JumpToLabel = false;
+            i = e.CurrentLine[1] + 1;
+        } else {
+            ++i;
+        }
+    }
+}
+
 void scanProcedures(Engine& e)
 {
     ++e.procedureTableLife;
+    retireFrames(e);
     e.ProcedureTable.clear();
     for (int i = 0; i < int(e.ProgramLines.size()); ++i) {
         const QString& line = e.ProgramLines[i];
@@ -174,7 +194,10 @@ void scanProcedures(Engine& e)
             parameters = normaliseCommas(stripPair(name.mid(bracket), u'（', u'）'));
             name.truncate(bracket);
         }
-        Procedure procedure{name, parameters.isEmpty() ? QStringList() : parameters.split(u','), {}, i + 1};
+        Procedure procedure;
+        procedure.name = name;
+        procedure.parameters = parameters.isEmpty() ? QStringList() : parameters.split(u',');
+        procedure.firstLine = i + 1;
         for (const QString& parameter : std::as_const(procedure.parameters))
             procedure.names.append(trimBlanks(parameter));
         // A later declaration replaces an earlier one.
@@ -228,17 +251,30 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
         return true;
     }
 
+    // The frame is held while the arguments run, which may rebuild the table.
+    FrameProgram* const frame = copyBack ? nullptr : frameFor(e, *found);
+    const FrameHold hold(e);
+    const std::uint64_t life = e.procedureTableLife;
+
     // Arguments are read in the caller's scope before the callee's table exists.
     Parameters parameters;
     bindArguments(e, declared, names, args, statementCall, site, parameters);
+    QVarLengthArray<Variable, 4> values;
+    for (Parameter& p : parameters) {
+        const Variable* existing = findVariable(e, p.argument());
+        p.byReference = existing && (existing->isWholeNumber() || existing->text() != kNotFound);
+        values.append(p.byReference ? *existing : argumentValue(e, p.argument(), p.plan));
+    }
+    // A program changed meanwhile runs the general way, from the same line.
+    if (frame && e.procedureTableLife == life) {
+        runFrameCall(e, *frame, values.data(), int(values.size()));
+        return true;
+    }
     std::shared_ptr<KeyedTable<Variable>> locals;
     if (!declared.isEmpty()) {
         locals = takeLocals(e);
-        for (Parameter& p : parameters) {
-            const Variable* existing = findVariable(e, p.argument());
-            p.byReference = existing && (existing->isWholeNumber() || existing->text() != kNotFound);
-            locals->set(p.name, p.byReference ? *existing : argumentValue(e, p.argument(), p.plan));
-        }
+        for (qsizetype i = 0; i < parameters.size(); ++i)
+            locals->set(parameters[i].name, std::move(values[i]));
     }
 
     std::shared_ptr<KeyedTable<Variable>> callerLocals = std::move(e.LocalVariables);

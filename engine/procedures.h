@@ -2,6 +2,9 @@
 // pre-scans that find procedures and if-blocks.
 #pragma once
 
+#include "engine/keyed_table.h"
+#include "engine/variable_value.h"
+
 #include <QString>
 #include <memory>
 
@@ -18,6 +21,10 @@ void scanBlocks(Engine& e);
 // Pre-scan 3: the procedure table.
 void scanProcedures(Engine& e);
 
+// Deep enough for any sensible recursion; the stack guard usually ends a
+// runaway recursion first.
+inline constexpr int kMaxCallDepth = 100000;
+
 bool hasProcedure(Engine& e, const QString& name);
 // Calls a procedure with its arguments: the particle-marked statement for a
 // statement call, the argument text for a function call. False when the
@@ -28,6 +35,23 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
 // Runs an event procedure: no parameters, no local table of its own; the
 // event object is こ while it runs.
 bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject = nullptr);
+
+// True when a procedure's parameters are "［name］particle" pieces.
+bool isParticleList(const QStringList& pieces);
+// A function call site's arguments as a call binds them: its argument texts,
+// trimmed, and room for their plans. False when the argument text is blank.
+bool prepareSiteArguments(const ValuePlan& site);
+
+// The pool of emptied local tables that calls take theirs from; only a
+// table nothing else holds goes back.
+std::shared_ptr<KeyedTable<Variable>> takeLocals(Engine& e);
+void giveBackLocals(Engine& e, std::shared_ptr<KeyedTable<Variable>> table);
+// A call's body run with its arguments bound in `locals`, as a call of a
+// procedure without "!" runs it.
+void runBodyWithLocals(Engine& e, int firstLine, std::shared_ptr<KeyedTable<Variable>> locals);
+// The lines of a procedure body from `from` on, as its call runs them, up to
+// "終わり" or line `count`; the caller saves and restores what a call does.
+void runBodyLines(Engine& e, int from, int count);
 
 // Runs the if-statement whose text after "もし" is in ObjectArg.
 void runIfStatement(Engine& e);

@@ -35,6 +35,12 @@ template <typename Memo> const void* memoKind()
 
 } // namespace detail
 
+// The memo of the given kind a statement keeps, or nullptr.
+template <typename Memo> Memo* memoIn(CompiledStatement& s)
+{
+    return s.memoKind == detail::memoKind<Memo>() ? static_cast<Memo*>(s.memo.get()) : nullptr;
+}
+
 // The memo this handler kept in the running statement, or nullptr.
 template <typename Memo> Memo* keptMemo(Engine& e)
 {

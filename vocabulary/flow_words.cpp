@@ -10,6 +10,7 @@
 #include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/statement_memo.h"
+#include "vocabulary/leave_memo.h"
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
 
@@ -188,14 +189,6 @@ void repeat(Engine& e)
 }
 
 // 繰り返しから抜ける, もしから抜ける, 抜ける, 値で抜ける
-// What 抜ける found in its statement: the same on every run of the line.
-struct LeaveMemo {
-    enum class Target : char { Procedure, IfBlock, Loop } target = Target::Procedure;
-    QString value;
-    std::shared_ptr<const ValuePlan> plan;
-    AnalysedStatement registers;   // as its particle request leaves them
-};
-
 void leave(Engine& e)
 {
     LeaveMemo* memo = keptMemo<LeaveMemo>(e);
