@@ -14,6 +14,7 @@
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
 #include "gui/gui_state.h"
+#include "gui/property_access.h"
 #include "platform/stack_guard.h"
 #include "vocabulary/leave_memo.h"
 
@@ -406,10 +407,12 @@ std::unique_ptr<FrameCall> Builder::compileCall(const ValuePlan& plan)
     auto call = std::make_unique<FrameCall>();
     call->site = &plan;
     if (prepareSiteArguments(plan)) {
-        const qsizetype count = plan.argumentTexts.size();
+        // Read only: the texts stay where the frame points at them.
+        const QStringList& texts = std::as_const(plan.argumentTexts);
+        const qsizetype count = texts.size();
         call->arguments.resize(size_t(count));
         for (qsizetype i = 0; i < count; ++i) {
-            const QString& text = plan.argumentTexts[i];
+            const QString& text = texts[i];
             compileValue(call->arguments[size_t(i)], &plan.argumentPlans[size_t(i)], &text);
             call->argumentKeys.push_back(foldKey(text));
             call->argumentSlots.push_back(slotOf(call->argumentKeys.back()));
@@ -595,7 +598,8 @@ void Frame::declare(FrameLine& l)
     CompiledStatement& s = *l.statement;
     const AnalysedStatement& a = s.analysis;
     // Its target holds "の": an object's property is tried first.
-    if (replayAnalysis(e_, a, &l.line->lender) != StatementKind::Assignment)
+    showAnalysis(e_, a, &l.line->lender);
+    if (a.probe && !probeFindsNothing(e_, a.verb) && assignmentOrProperty(e_) != StatementKind::Assignment)
         return;
     const RunningScope running(e_, {});
     if (!holdsText(e_.VerbText, a.verb) || !holdsText(e_.ObjectArg, a.object)) {
@@ -796,6 +800,14 @@ double Frame::arithmetic(std::vector<FrameItem>& items)
             --top;
             stack[top - 1] = applyOperator(item.op, stack[top - 1], stack[top]);
             break;
+        case FrameItem::Kind::Local:
+            // The common case, a local holding a whole number, read in place.
+            if (Variable* v = local(item.slot); v && v->isWholeNumber() && withinDepth(e_)) {
+                stack[top++] = v->wholeNumber();
+                break;
+            }
+            stack[top++] = operand(item);
+            break;
         default:
             stack[top++] = operand(item);
             break;
@@ -933,7 +945,8 @@ void runFrameCall(Engine& e, FrameProgram& frame, Variable* values, int count)
     --e.procedureDepth;
     std::shared_ptr<KeyedTable<Variable>> calleeLocals = std::move(e.LocalVariables);
     e.LocalVariables = std::move(callerLocals);
-    giveBackLocals(e, std::move(calleeLocals));
+    if (calleeLocals)
+        giveBackLocals(e, std::move(calleeLocals));
 }
 
 void retireFrames(Engine& e)
@@ -941,17 +954,6 @@ void retireFrames(Engine& e)
     for (auto& [name, procedure] : e.ProcedureTable.entries())
         if (procedure.frame)
             e.retiredFrames.push_back(std::move(procedure.frame));
-}
-
-FrameHold::FrameHold(Engine& e) : e_(e)
-{
-    ++e_.framesRunning;
-}
-
-FrameHold::~FrameHold()
-{
-    if (--e_.framesRunning == 0 && !e_.retiredFrames.empty())
-        e_.retiredFrames.clear();
 }
 
 } // namespace orv

@@ -13,13 +13,10 @@
 // meanwhile ends the frame: the call goes on the general way.
 #pragma once
 
-#include <QStringList>
+#include "engine/engine.h"
 
 namespace orv {
 
-struct Engine;
-struct Procedure;
-class Variable;
 
 // The frame of a procedure, compiled on demand; nullptr while it runs the
 // general way (its first calls, a host that may look into the run, a step
@@ -40,8 +37,12 @@ void retireFrames(Engine& e);
 // may rebuild the procedure table) until it returns.
 class FrameHold {
 public:
-    explicit FrameHold(Engine& e);
-    ~FrameHold();
+    explicit FrameHold(Engine& e) : e_(e) { ++e_.framesRunning; }
+    ~FrameHold()
+    {
+        if (--e_.framesRunning == 0 && !e_.retiredFrames.empty())
+            e_.retiredFrames.clear();
+    }
     FrameHold(const FrameHold&) = delete;
     FrameHold& operator=(const FrameHold&) = delete;
 

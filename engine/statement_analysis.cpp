@@ -279,6 +279,12 @@ StatementKind classifyStatement(Engine& e, const QString& text)
 
 StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a, TextLender* lender)
 {
+    showAnalysis(e, a, lender);
+    return a.probe ? assignmentOrProperty(e) : a.kind;
+}
+
+void showAnalysis(Engine& e, const AnalysedStatement& a, TextLender* lender)
+{
     const auto put = [&](Register& reg, const QString& text) {
         if (lender)
             showRegister(e, reg, text, *lender);
@@ -292,7 +298,6 @@ StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a, TextLender* 
         put(e.TargetArg, a.target);
         e.ExtraArg.clear();
     }
-    return a.probe ? assignmentOrProperty(e) : a.kind;
 }
 
 StatementKind assignmentOrProperty(Engine& e)

@@ -25,6 +25,8 @@ StatementKind classifyStatement(Engine& e, const QString& text);
 // try is repeated: objects come and go). With a lender, the registers show
 // the analysis's own texts, which the lender keeps.
 StatementKind replayAnalysis(Engine& e, const AnalysedStatement& a, TextLender* lender = nullptr);
+// Only the registers of it, without the property try.
+void showAnalysis(Engine& e, const AnalysedStatement& a, TextLender* lender);
 // A register set to a text; a statement run again mostly finds its registers
 // as it left them, and copying the same text over itself would still cost
 // two atomic count changes.

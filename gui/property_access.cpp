@@ -42,12 +42,16 @@ QString callerProperty(Engine& e, const QString& property, const QString& value,
 
 } // namespace
 
-QString propertyAccess(Engine& e, const QString& reference, const QString& value, PropertyMode mode)
+bool probeFindsNothing(Engine& e, const QString& reference)
 {
     // Before any object exists, こ and そ name none: every procedure's
     // ここだけの変数 comes here, and the full try would find nothing.
-    if (mode == PropertyMode::Probe && (reference.startsWith(u'こ') || reference.startsWith(u'そ')) &&
-        !existingGuiState(e))
+    return (reference.startsWith(u'こ') || reference.startsWith(u'そ')) && !existingGuiState(e);
+}
+
+QString propertyAccess(Engine& e, const QString& reference, const QString& value, PropertyMode mode)
+{
+    if (mode == PropertyMode::Probe && probeFindsNothing(e, reference))
         return kNotFound;
     const int of = findNextOutside(reference, u"の", 0);
     if (of <= 0)

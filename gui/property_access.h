@@ -11,6 +11,10 @@ struct Engine;
 // can be seen; Probe (does a statement name a property?) never complains.
 enum class PropertyMode { Get, GetQuietly, Probe, Set };
 
+// True when a probe of the reference is known to find no property without
+// trying (no object exists yet that it could name).
+bool probeFindsNothing(Engine& e, const QString& reference);
+
 // Gets (answers the value, or the not-found marker when the text names no
 // object property) or sets an object's property.
 QString propertyAccess(Engine& e, const QString& objectAndProperty, const QString& value,
