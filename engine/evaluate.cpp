@@ -69,7 +69,7 @@ bool toInt32(double value, qint32& out)
 
 } // namespace
 
-double applyOperator(char op, double left, double right)
+double applyOperatorSlowly(char op, double left, double right)
 {
     double result = left;
     qint32 a = 0;

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cmath>
 #include <memory>
 
 namespace orv {
@@ -51,8 +52,20 @@ bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const
 bool evaluateWhole(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& whole,
                    QString& value);
 // One step of arithmetic. A step that fails (division by zero, overflow) is
-// skipped: its left operand stands.
-double applyOperator(char op, double left, double right);
+// skipped: its left operand stands. The three commonest are inline, since
+// every pass of a counting loop takes one.
+double applyOperatorSlowly(char op, double left, double right);
+inline double applyOperator(char op, double left, double right)
+{
+    double result = 0;
+    switch (op) {
+    case '+': result = left + right; break;
+    case '-': result = left - right; break;
+    case '*': result = left * right; break;
+    default: return applyOperatorSlowly(op, left, right);
+    }
+    return std::isfinite(result) ? result : left;
+}
 // An operand of arithmetic as a number.
 double operandValue(Engine& e, const struct PostfixItem& item);
 

@@ -152,8 +152,10 @@ int FuzzUi::next()
 }
 
 // One of the buttons the box shows, as a person would press.
-int FuzzUi::messageBox(const QString&, int style, const QString&)
+int FuzzUi::messageBox(const QString& text, int style, const QString&)
 {
+    if (shown)
+        shown->append(text);
     const BoxStyle box = decodeBoxStyle(style);
     if (box.buttons.empty())
         return box.defaultButton;

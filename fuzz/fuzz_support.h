@@ -38,6 +38,7 @@ class FuzzUi : public UserInterface {
 public:
     explicit FuzzUi(std::uint32_t answers = 0) : answers_(answers) {}
     Engine* engine = nullptr;
+    QStringList* shown = nullptr;   // when set, the text of every box, in order
 
     int messageBox(const QString& text, int style, const QString& title) override;
     int errorBox(const QString& text, int style, const QString& title) override;

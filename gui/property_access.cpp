@@ -46,7 +46,8 @@ bool probeFindsNothing(Engine& e, const QString& reference)
 {
     // Before any object exists, こ and そ name none: every procedure's
     // ここだけの変数 comes here, and the full try would find nothing.
-    return (reference.startsWith(u'こ') || reference.startsWith(u'そ')) && !existingGuiState(e);
+    const QChar first = reference.isEmpty() ? QChar() : reference.front();
+    return (first == u'こ' || first == u'そ') && !existingGuiState(e);
 }
 
 QString propertyAccess(Engine& e, const QString& reference, const QString& value, PropertyMode mode)

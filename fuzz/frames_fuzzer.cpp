@@ -1,0 +1,61 @@
+// A program shows the same boxes whether its procedures run as frames or the
+// general way. It runs the general way, then with frames; when the two differ
+// it runs the general way again, and an input whose general runs differ too
+// (random numbers, the clock, files a run left behind) proves nothing.
+#include "fuzz/fuzz_support.h"
+
+#include "engine/engine.h"
+#include "engine/run_loop.h"
+#include "platform/code_page.h"
+
+#include <QDir>
+
+using namespace orv;
+
+namespace {
+
+QStringList shownBy(const QString& text, const QByteArray& bytes, bool frames)
+{
+    const fuzz::Sandbox& box = fuzz::sandbox();
+    static const QString start = QDir::currentPath();
+    QStringList shown;
+    fuzz::FuzzUi ui(quint32(qHash(bytes)));
+    ui.shown = &shown;
+    {
+        Engine engine;
+        ui.engine = &engine;
+        engine.ui = &ui;
+        engine.startMode = StartMode::ScriptFile;
+        engine.StepLimit = fuzz::kStepLimit;
+        engine.framesAllowed = frames;
+        run(engine, text, 0, box.work + QStringLiteral("/fuzz.orv"), false);
+    }
+    QDir::setCurrent(start);
+    fuzz::emptyFolder(box.work);
+    fuzz::emptyFolder(box.temp);
+    return shown;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::sandbox();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = codepage::decodeProgram(bytes);
+    // Only a program that declares procedures has frames to run.
+    if (!text.contains(QStringLiteral("手順は")))
+        return 0;
+    const QStringList general = shownBy(text, bytes, false);
+    const QStringList frames = shownBy(text, bytes, true);
+    if (frames == general || shownBy(text, bytes, false) != general)
+        return 0;
+    qsizetype at = 0;
+    while (at < general.size() && at < frames.size() && general[at] == frames[at])
+        ++at;
+    fuzz::fail("a program showed other boxes with frames",
+               QStringLiteral("box %1: \"%2\" the general way, \"%3\" with frames")
+                   .arg(at + 1)
+                   .arg(at < general.size() ? general[at] : QStringLiteral("(none)"),
+                        at < frames.size() ? frames[at] : QStringLiteral("(none)")));
+}
