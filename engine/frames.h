@@ -11,6 +11,9 @@
 // not know, a name a program may have made a variable meanwhile). A line that
 // changes the locals' layout, a jump out of the body, or a program replaced
 // meanwhile ends the frame: the call goes on the general way.
+//
+// A runaway recursion is still stopped, with its message, when the stack
+// runs low; a frame takes less stack per call, so that stop comes deeper.
 #pragma once
 
 #include "engine/engine.h"

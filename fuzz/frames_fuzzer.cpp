@@ -5,10 +5,13 @@
 #include "fuzz/fuzz_support.h"
 
 #include "engine/engine.h"
+#include "engine/errors.h"
 #include "engine/run_loop.h"
 #include "platform/code_page.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 using namespace orv;
 
@@ -50,6 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList frames = shownBy(text, bytes, true);
     if (frames == general || shownBy(text, bytes, false) != general)
         return 0;
+    // A runaway recursion is stopped where the stack runs low; a frame takes
+    // less of it, so the stop comes later, and what was made by then differs.
+    const auto stoppedDeep = [](const QStringList& boxes) {
+        return std::any_of(boxes.cbegin(), boxes.cend(),
+                           [](const QString& box) { return box.contains(msgtext::NestingTooDeep); });
+    };
+    if (stoppedDeep(general) || stoppedDeep(frames))
+        return 0;
+
     qsizetype at = 0;
     while (at < general.size() && at < frames.size() && general[at] == frames[at])
         ++at;
