@@ -229,12 +229,12 @@ bool compareValues(Engine& e, const ConditionShape& shape)
     QString right;
     const bool leftWhole = evaluateWhole(e, shape.leftPlan, shape.left, a, left);
     const bool rightWhole = evaluateWhole(e, shape.rightPlan, shape.right, b, right);
-    return compareEvaluated(shape.test, leftWhole, a, std::move(left), rightWhole, b, std::move(right));
+    return compareEvaluated(shape.test, leftWhole, a, left, rightWhole, b, right);
 }
 
 } // namespace
 
-bool compareEvaluated(int test, bool leftWhole, double a, QString left, bool rightWhole, double b, QString right)
+bool compareEvaluated(int test, bool leftWhole, double a, QString& left, bool rightWhole, double b, QString& right)
 {
     // Two whole numbers compare as numbers: their texts are the formatter's,
     // for which every test answers as it does for the numbers.

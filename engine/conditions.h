@@ -19,7 +19,7 @@ bool evaluateCondition(Engine& e, Comparison kind, const QString& text);
 std::shared_ptr<const ConditionShape> conditionShape(Engine& e, Comparison kind, const QString& text);
 bool evaluateConditionShape(Engine& e, const ConditionShape& shape);
 // The test of a comparison on its two sides once evaluated: each either a
-// whole number (`whole` true, in a or b) or a text.
-bool compareEvaluated(int test, bool leftWhole, double a, QString left, bool rightWhole, double b, QString right);
+// whole number (`whole` true, in a or b) or a text, which it may change.
+bool compareEvaluated(int test, bool leftWhole, double a, QString& left, bool rightWhole, double b, QString& right);
 
 } // namespace orv

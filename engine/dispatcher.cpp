@@ -97,7 +97,10 @@ bool appendInPlace(Engine& e, CompiledStatement& statement)
     return true;
 }
 
-void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
+void assignValue(Engine& e, CompiledStatement& statement);
+
+// Inline in the dispatcher, which runs one for every assignment of a loop.
+[[gnu::always_inline]] inline void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
 {
     const xxCmdData* property = nullptr;
     if (statement && statement->propertyKnown) {
@@ -121,12 +124,10 @@ void runAssignment(Engine& e, CompiledStatement* statement = nullptr)
         assignVariable(e, name, evaluate(e, e.ObjectArg));
         return;
     }
-    assignStatementValue(e, *statement);
+    assignValue(e, *statement);
 }
 
-} // namespace
-
-void assignStatementValue(Engine& e, CompiledStatement& compiled)
+[[gnu::always_inline]] inline void assignValue(Engine& e, CompiledStatement& compiled)
 {
     CompiledStatement* const statement = &compiled;
     const QString& name = statement->analysis.verb;
@@ -150,6 +151,13 @@ void assignStatementValue(Engine& e, CompiledStatement& compiled)
         }
     }
     assignVariable(e, name, value.text());
+}
+
+} // namespace
+
+void assignStatementValue(Engine& e, CompiledStatement& statement)
+{
+    assignValue(e, statement);
 }
 
 void runAssignmentStatement(Engine& e, CompiledStatement* statement)
@@ -255,9 +263,8 @@ void compileInto(std::vector<CompiledStatement>& out, const QString& line)
 
 const QString kIf = QStringLiteral("もし");
 
-} // namespace
-
-void showIfRegisters(Engine& e, CompiledStatement& statement, TextLender& lender)
+// Inline in the dispatcher, which runs it for every if of a loop.
+[[gnu::always_inline]] inline void showIf(Engine& e, CompiledStatement& statement, TextLender& lender)
 {
     // The registers as classifyStatement leaves them for an if-statement.
     if (!statement.ifParts) {
@@ -269,12 +276,19 @@ void showIfRegisters(Engine& e, CompiledStatement& statement, TextLender& lender
     showRegister(e, e.StatementText, statement.text, lender);
 }
 
+} // namespace
+
+void showIfRegisters(Engine& e, CompiledStatement& statement, TextLender& lender)
+{
+    showIf(e, statement, lender);
+}
+
 namespace {
 
 void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
 {
     if (statement.isIf) {
-        showIfRegisters(e, statement, lender);
+        showIf(e, statement, lender);
         runIfParts(e, *statement.ifParts);
         return;
     }
@@ -294,10 +308,6 @@ void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
                 replayAnalysis(e, statement.analysis, &lender);
         }
     }
-    // Handlers may keep what they find in the statement, while it runs as analysed.
-    const Engine::RunningStatement outer = e.running;
-    e.running = statement.analysed && !statement.analysis.probe ? Engine::RunningStatement{&statement, &lender}
-                                                                : Engine::RunningStatement{};
     switch (kind) {
     case StatementKind::Handled:
         break;
@@ -310,11 +320,17 @@ void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
         runAssignment(e, kept ? &statement : nullptr);
         break;
     }
-    case StatementKind::Command:
+    case StatementKind::Command: {
+        // A command's handler may keep what it finds in the statement, while
+        // it runs as analysed.
+        const Engine::RunningStatement outer = e.running;
+        e.running = statement.analysed && !statement.analysis.probe ? Engine::RunningStatement{&statement, &lender}
+                                                                    : Engine::RunningStatement{};
         runCommand(e, statement.text, statement.analysed ? &statement : nullptr);
+        e.running = outer;
         break;
     }
-    e.running = outer;
+    }
 }
 
 } // namespace

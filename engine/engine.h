@@ -72,8 +72,8 @@ struct Engine {
     Variable Response;
     QString FunctionName;   // the name a function handler was called by
 
-    // The compiled statement whose handler runs, and the lender of its line;
-    // empty when a handler runs on anything else.
+    // The compiled statement whose command handler runs, and the lender of
+    // its line; a handler checks that the registers still show it.
     struct RunningStatement {
         CompiledStatement* statement = nullptr;
         TextLender* lender = nullptr;

@@ -367,7 +367,10 @@ Variable evaluateValue(Engine& e, std::shared_ptr<const ValuePlan>& plan, const 
     return value;
 }
 
-double operandValue(Engine& e, const PostfixItem& item)
+namespace {
+
+// Inline in the postfix loop, which runs it for every operand.
+[[gnu::always_inline]] inline double operandOf(Engine& e, const PostfixItem& item)
 {
     if (!item.plan)
         item.plan = valuePlan(e, item.text);
@@ -384,6 +387,13 @@ double operandValue(Engine& e, const PostfixItem& item)
     return evaluateValue(e, item.plan, item.text).number(n) ? n : 0.0;
 }
 
+} // namespace
+
+double operandValue(Engine& e, const PostfixItem& item)
+{
+    return operandOf(e, item);
+}
+
 namespace {
 
 double computePostfix(Engine& e, const PostfixExpression& postfix)
@@ -398,7 +408,7 @@ double computePostfix(Engine& e, const PostfixExpression& postfix)
             stack[top++] = item.number;
             break;
         case PostfixItem::Operand:
-            stack[top++] = operandValue(e, item);
+            stack[top++] = operandOf(e, item);
             break;
         case PostfixItem::Operator:
             if (top < 2)

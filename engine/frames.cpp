@@ -601,7 +601,6 @@ void Frame::declare(FrameLine& l)
     showAnalysis(e_, a, &l.line->lender);
     if (a.probe && !probeFindsNothing(e_, a.verb) && assignmentOrProperty(e_) != StatementKind::Assignment)
         return;
-    const RunningScope running(e_, {});
     if (!holdsText(e_.VerbText, a.verb) || !holdsText(e_.ObjectArg, a.object)) {
         // The try ran code that set the registers anew.
         generally([&] {
@@ -618,7 +617,6 @@ void Frame::assign(FrameLine& l)
 {
     CompiledStatement& s = *l.statement;
     replayAnalysis(e_, s.analysis, &l.line->lender);
-    const RunningScope running(e_, {&s, &l.line->lender});
     const QString& name = s.analysis.verb;
     if (l.value.kind == FrameValue::Kind::Arithmetic) {
         if (!room(e_)) {
@@ -634,7 +632,10 @@ void Frame::assign(FrameLine& l)
             number = arithmetic(l.value.postfix);
         }
         if (Variable* target = local(l.target)) {
-            *target = Variable::fitsWholeNumber(number) ? Variable::ofWholeNumber(number) : Variable(formatNumber(number));
+            if (Variable::fitsWholeNumber(number))
+                target->setWholeNumber(number);
+            else
+                *target = Variable(formatNumber(number));
             return;
         }
         assignNumberCached(e_, name, s.targetKey, s.target, number);
@@ -685,7 +686,7 @@ void Frame::branch(FrameLine& l)
     QString right;
     const bool leftWhole = wholeOf(l.left, a, left);
     const bool rightWhole = wholeOf(l.right, b, right);
-    const bool holds = compareEvaluated(l.test, leftWhole, a, std::move(left), rightWhole, b, std::move(right));
+    const bool holds = compareEvaluated(l.test, leftWhole, a, left, rightWhole, b, right);
     e_.LastCondition = holds;
     if (FrameLine* part = holds ? l.then.get() : l.otherwise.get())
         runStep(*part);

@@ -53,6 +53,16 @@ public:
         return v;
     }
     static bool fitsWholeNumber(double value) { return value > -1e15 && value < 1e15 && value == double(qint64(value)); }
+    // Becomes ofWholeNumber(value) in place.
+    void setWholeNumber(double value)
+    {
+        text_ = QString();
+        hasText_ = false;
+        numeric_ = 1;
+        number_ = value == 0 ? 0.0 : value;
+        canonical_ = true;
+        split_.reset();
+    }
 
     const QString& text() const
     {

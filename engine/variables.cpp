@@ -200,18 +200,6 @@ Variable* refreshSlot(Engine& e, const QString& folded, VariableSlot& slot)
     return slot.variable;
 }
 
-void assignNumberCached(Engine& e, const QString& name, const QString& folded, VariableSlot& slot,
-                        double value)
-{
-    if (Variable::fitsWholeNumber(value)) {
-        if (Variable* entry = cachedVariable(e, folded, slot)) {
-            *entry = Variable::ofWholeNumber(value);
-            return;
-        }
-    }
-    assignNumber(e, name, value);
-}
-
 void assignNumber(Engine& e, const QString& name, double value)
 {
     if (!Variable::fitsWholeNumber(value) || name.contains(u'（') || name.contains(u'(')) {

@@ -42,8 +42,17 @@ inline Variable* cachedVariable(Engine& e, const QString& folded, VariableSlot& 
     return slot.variable;
 }
 // assignNumber to a plain name (and foldKey of it), whose entry the slot may know.
-void assignNumberCached(Engine& e, const QString& name, const QString& folded, VariableSlot& slot,
-                        double value);
+inline void assignNumberCached(Engine& e, const QString& name, const QString& folded, VariableSlot& slot,
+                               double value)
+{
+    if (Variable::fitsWholeNumber(value)) {
+        if (Variable* entry = cachedVariable(e, folded, slot)) {
+            entry->setWholeNumber(value);
+            return;
+        }
+    }
+    assignNumber(e, name, value);
+}
 // The element of an existing variable's value that an index list selects.
 QString readElement(Engine& e, const QString& value, const QString& indexList);
 // The same with the indexes already evaluated.
