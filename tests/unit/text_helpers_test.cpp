@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <ostream>
+#include <set>
 #include <vector>
 
 using namespace orv;
@@ -355,6 +356,31 @@ TEST(KeyedTableTest, ChangesAreCountedWhereTheOwnerSays)
         EXPECT_TRUE(changed());
     }
     EXPECT_TRUE(changed());   // its end counts too
+}
+
+// A slot that found a variable holds while the tables in force keep their
+// layouts: a change in another table counting in the same place leaves them,
+// and no layout ever comes back to a number another had.
+TEST(KeyedTableTest, EachTableNumbersItsLayoutsApart)
+{
+    using namespace Qt::Literals::StringLiterals;
+    std::uint64_t changes = 0;
+    KeyedTable<int> globals;
+    KeyedTable<int> locals;
+    globals.countChangesIn(&changes);
+    locals.countChangesIn(&changes);
+    std::set<std::uint64_t> seen{globals.layout(), locals.layout()};
+    EXPECT_EQ(seen.size(), 2u);
+    const std::uint64_t before = globals.layout();
+    for (int i = 0; i < 5; ++i) {
+        locals.set(u"x"_s + QString::number(i), i);
+        EXPECT_TRUE(seen.insert(locals.layout()).second);
+    }
+    locals.clearKeepingKeys();
+    EXPECT_TRUE(seen.insert(locals.layout()).second);
+    locals.set(u"x0"_s, 0);   // the same key again: still a new layout
+    EXPECT_TRUE(seen.insert(locals.layout()).second);
+    EXPECT_EQ(globals.layout(), before);
 }
 
 TEST(KeyedTableTest, RefillingWithTheSameKeysSharesThem)
