@@ -1,7 +1,8 @@
 // A program shows the same boxes whether its procedures run as frames or the
 // general way. It runs the general way, then with frames; when the two differ
 // it runs the general way again, and an input whose general runs differ too
-// (random numbers, the clock, files a run left behind) proves nothing.
+// (random numbers, the clock, files a run left behind) proves nothing, nor
+// does one stopped for waiting or by a runaway recursion (see below).
 #include "fuzz/fuzz_support.h"
 
 #include "engine/engine.h"
@@ -12,12 +13,15 @@
 #include <QDir>
 
 #include <algorithm>
+#include <optional>
 
 using namespace orv;
 
 namespace {
 
-QStringList shownBy(const QString& text, const QByteArray& bytes, bool frames)
+// The boxes a run shows; nothing when the run was stopped for waiting, since
+// how far it got then depends on its speed.
+std::optional<QStringList> shownBy(const QString& text, const QByteArray& bytes, bool frames)
 {
     const fuzz::Sandbox& box = fuzz::sandbox();
     static const QString start = QDir::currentPath();
@@ -36,6 +40,8 @@ QStringList shownBy(const QString& text, const QByteArray& bytes, bool frames)
     QDir::setCurrent(start);
     fuzz::emptyFolder(box.work);
     fuzz::emptyFolder(box.temp);
+    if (ui.stoppedForTime())
+        return std::nullopt;
     return shown;
 }
 
@@ -49,10 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Only a program that declares procedures has frames to run.
     if (!text.contains(QStringLiteral("手順は")))
         return 0;
-    const QStringList general = shownBy(text, bytes, false);
-    const QStringList frames = shownBy(text, bytes, true);
-    if (frames == general || shownBy(text, bytes, false) != general)
+    const std::optional<QStringList> generalRun = shownBy(text, bytes, false);
+    const std::optional<QStringList> framesRun = shownBy(text, bytes, true);
+    if (!generalRun || !framesRun || *framesRun == *generalRun || shownBy(text, bytes, false) != generalRun)
         return 0;
+    const QStringList& general = *generalRun;
+    const QStringList& frames = *framesRun;
     // A runaway recursion is stopped where the stack runs low; a frame takes
     // less of it, so the stop comes later, and what was made by then differs.
     const auto stoppedDeep = [](const QStringList& boxes) {
@@ -61,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     if (stoppedDeep(general) || stoppedDeep(frames))
         return 0;
-
     qsizetype at = 0;
     while (at < general.size() && at < frames.size() && general[at] == frames[at])
         ++at;

@@ -177,7 +177,7 @@ std::optional<QString> FuzzUi::inputBox(const QString&, const QString&, const QS
 void FuzzUi::processEvents()
 {
     // A program waiting for time would make the fuzzer see a hang.
-    if (++eventPasses_ > 8 && engine)
+    if (++eventPasses_ > kEventPasses && engine)
         engine->StopRequest = true;
 }
 

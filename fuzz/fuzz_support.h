@@ -46,8 +46,12 @@ public:
                                     const QString& initial) override;
     void processEvents() override;
     bool canReceiveEvents() const override { return false; }
+    // The run was stopped as one waiting for time; a loop's events come by
+    // the clock, so how far such a run got depends on its speed.
+    bool stoppedForTime() const { return eventPasses_ > kEventPasses; }
 
 private:
+    static constexpr int kEventPasses = 8;
     int next();
     std::uint32_t answers_;
     int eventPasses_ = 0;
