@@ -52,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::sandbox();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = codepage::decodeProgram(bytes);
-    // Only a program that declares procedures has frames to run.
-    if (!text.contains(QStringLiteral("手順は")))
+    // Only a program that declares procedures has frames to run; one that
+    // reads a clock in milliseconds shows how fast it ran.
+    if (!text.contains(QStringLiteral("手順は")) || text.contains(QStringLiteral("タイマー")) ||
+        text.contains(QStringLiteral("起動時間")))
         return 0;
     const std::optional<QStringList> generalRun = shownBy(text, bytes, false);
     const std::optional<QStringList> framesRun = shownBy(text, bytes, true);
