@@ -84,6 +84,7 @@ struct Engine {
     int CurrentLine[2] = {0, 0};   // [0] top level, [1] inside a procedure body
     short RunStatus = Idle;
     bool StopRequest = false;
+    bool StoppedTooDeep = false;    // the run nested so deep that it was stopped
     bool LeaveProcedureFlag = false;
     bool LeaveLoopFlag = false;
     bool LeaveIfFlag = false;

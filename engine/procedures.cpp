@@ -100,6 +100,7 @@ void noteCallRecursion(Engine& e)
 {
     if (!e.StopRequest)
         reportError(e, msg::Unknown, IconError, msgtext::NestingTooDeep);
+    e.StoppedTooDeep = true;
     e.StopRequest = true;
 }
 

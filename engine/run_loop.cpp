@@ -39,6 +39,7 @@ void resetRunState(Engine& e)
     e.IncludeMap.clear();
     e.random.seed(QRandomGenerator::system()->generate());
     e.StopRequest = false;
+    e.StoppedTooDeep = false;
     e.StepsTaken = 0;
     e.RunStatus = Running;
 }
@@ -346,6 +347,7 @@ bool nestingTooDeep(Engine& e)
         return false;
     if (!e.StopRequest)
         reportError(e, msg::Unknown, IconError, msgtext::NestingTooDeep);
+    e.StoppedTooDeep = true;
     e.StopRequest = true;
     return true;
 }
@@ -356,6 +358,7 @@ void runNested(Engine& e, const QString& text, const QString& fileName)
     constexpr int kMaxNesting = 200;
     if (e.nestingDepth >= kMaxNesting) {
         reportError(e, msg::Unknown, IconError, msgtext::NestingTooDeep);
+        e.StoppedTooDeep = true;
         e.StopRequest = true;
         return;
     }

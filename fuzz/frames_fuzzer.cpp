@@ -2,30 +2,29 @@
 // general way. It runs the general way, then with frames; when the two differ
 // it runs the general way again, and an input whose general runs differ too
 // (random numbers, the clock, files a run left behind) proves nothing, nor
-// does one stopped for waiting or by a runaway recursion (see below).
+// does one stopped for waiting or for nesting too deep (see shownBy).
 #include "fuzz/fuzz_support.h"
 
 #include "engine/engine.h"
-#include "engine/errors.h"
 #include "engine/run_loop.h"
 #include "platform/code_page.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <optional>
 
 using namespace orv;
 
 namespace {
 
-// The boxes a run shows; nothing when the run was stopped for waiting, since
-// how far it got then depends on its speed.
+// The boxes a run shows; nothing when the run was stopped for waiting or for
+// nesting too deep, since how far it got then depends on its speed or stack.
 std::optional<QStringList> shownBy(const QString& text, const QByteArray& bytes, bool frames)
 {
     const fuzz::Sandbox& box = fuzz::sandbox();
     static const QString start = QDir::currentPath();
     QStringList shown;
+    bool tooDeep = false;
     fuzz::FuzzUi ui(quint32(qHash(bytes)));
     ui.shown = &shown;
     {
@@ -36,11 +35,14 @@ std::optional<QStringList> shownBy(const QString& text, const QByteArray& bytes,
         engine.StepLimit = fuzz::kStepLimit;
         engine.framesAllowed = frames;
         run(engine, text, 0, box.work + QStringLiteral("/fuzz.orv"), false);
+        tooDeep = engine.StoppedTooDeep;
     }
     QDir::setCurrent(start);
     fuzz::emptyFolder(box.work);
     fuzz::emptyFolder(box.temp);
-    if (ui.stoppedForTime())
+    // A runaway recursion is stopped where the stack runs low; a frame takes
+    // less of it, so the stop comes elsewhere, and what was made by then differs.
+    if (ui.stoppedForTime() || tooDeep)
         return std::nullopt;
     return shown;
 }
@@ -63,14 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QStringList& general = *generalRun;
     const QStringList& frames = *framesRun;
-    // A runaway recursion is stopped where the stack runs low; a frame takes
-    // less of it, so the stop comes later, and what was made by then differs.
-    const auto stoppedDeep = [](const QStringList& boxes) {
-        return std::any_of(boxes.cbegin(), boxes.cend(),
-                           [](const QString& box) { return box.contains(msgtext::NestingTooDeep); });
-    };
-    if (stoppedDeep(general) || stoppedDeep(frames))
-        return 0;
     qsizetype at = 0;
     while (at < general.size() && at < frames.size() && general[at] == frames[at])
         ++at;
