@@ -415,7 +415,8 @@ std::unique_ptr<FrameCall> Builder::compileCall(const ValuePlan& plan)
             const QString& text = texts[i];
             compileValue(call->arguments[size_t(i)], &plan.argumentPlans[size_t(i)], &text);
             call->argumentKeys.push_back(foldKey(text));
-            call->argumentSlots.push_back(slotOf(call->argumentKeys.back()));
+            // An empty argument names no variable, not even a local listed empty.
+            call->argumentSlots.push_back(text.isEmpty() ? -1 : slotOf(call->argumentKeys.back()));
         }
         call->argumentGlobals.resize(size_t(count));
     }
@@ -434,7 +435,7 @@ public:
     void bind(Variable* values, int count)
     {
         for (int i = 0; i < count && i < int(p_.parameterSlots.size()); ++i)
-            put(p_.parameterSlots[size_t(i)], std::move(values[i]), &p_.parameterNames[i]);
+            put(p_.parameterSlots[size_t(i)], std::move(values[i]), &std::as_const(p_.parameterNames)[i]);
     }
     void runBody();
 
@@ -492,7 +493,7 @@ private:
     Engine& e_;
     FrameProgram& p_;
     QVarLengthArray<Variable, 8> slots_;
-    QVarLengthArray<const QString*, 8> keyOf_;
+    QVarLengthArray<const QString*, 8> keyOf_;   // set when a slot becomes present, read only then
     QVarLengthArray<int, 8> order_;
     std::uint64_t present_ = 0;
     bool general_ = false;
@@ -610,7 +611,7 @@ void Frame::declare(FrameLine& l)
         return;
     }
     for (size_t k = 0; k < l.declared.size(); ++k)
-        put(l.declared[k], Variable(QString()), &l.names[qsizetype(k)]);
+        put(l.declared[k], Variable(QString()), &std::as_const(l.names)[qsizetype(k)]);
 }
 
 void Frame::assign(FrameLine& l)
@@ -870,8 +871,10 @@ bool Frame::call(FrameCall& c, Variable& answer)
     // Arguments are read here, in the caller's scope, before the callee's exists.
     QVarLengthArray<Variable, 4> values;
     for (size_t i = 0; i < c.arguments.size() && qsizetype(i) < declared; ++i) {
-        if (const Variable* existing = variable(c.argumentSlots[i], c.argumentKeys[i], c.argumentGlobals[i]);
-            existing && valid(*existing))
+        const Variable* existing = c.argumentKeys[i].isEmpty()
+                                       ? nullptr
+                                       : variable(c.argumentSlots[i], c.argumentKeys[i], c.argumentGlobals[i]);
+        if (existing && valid(*existing))
             values.append(*existing);
         else
             values.append(variableOf(c.arguments[i]));
@@ -882,7 +885,7 @@ bool Frame::call(FrameCall& c, Variable& answer)
         // The program changed while the arguments ran: the general way, from the same line.
         std::shared_ptr<KeyedTable<Variable>> locals = takeLocals(e_);
         for (qsizetype i = 0; i < values.size(); ++i)
-            locals->set(frame->parameterNames[i], std::move(values[i]));
+            locals->set(std::as_const(frame->parameterNames)[i], std::move(values[i]));
         runBodyWithLocals(e_, firstLine, std::move(locals));
     }
     answer = e_.Response;

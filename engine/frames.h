@@ -22,8 +22,8 @@ namespace orv {
 
 
 // The frame of a procedure, compiled on demand; nullptr while it runs the
-// general way (its first calls, a host that may look into the run, a step
-// limit or breakpoints, a parameter form the frame does not take).
+// general way (its first calls, a host that may look into the run or has set
+// breakpoints, a parameter form the frame does not take).
 struct FrameProgram* frameFor(Engine& e, const Procedure& procedure);
 
 // Runs a call whose arguments are bound already: `values[i]` is the value of

@@ -234,6 +234,8 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     // after its arguments start to run is taken here.
     const int firstLine = found->firstLine;
     const bool copyBack = found->name.startsWith(u'!');
+    const bool hasParameters = !found->parameters.isEmpty();
+    // Read only while binding, before any argument runs.
     const QStringList& declared = found->parameters;
     const QStringList& names = found->names;
 
@@ -272,7 +274,7 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
         return true;
     }
     std::shared_ptr<KeyedTable<Variable>> locals;
-    if (!declared.isEmpty()) {
+    if (hasParameters) {
         locals = takeLocals(e);
         for (qsizetype i = 0; i < parameters.size(); ++i)
             locals->set(parameters[i].name, std::move(values[i]));

@@ -7,6 +7,8 @@
 #include "engine/run_loop.h"
 #include "tests/support/recording_ui.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -189,4 +191,31 @@ TEST_F(EngineRun, StepLimitStopsEndlessRunsWithoutAReport)
         EXPECT_TRUE(ui.errors.empty()) << program;
         EXPECT_EQ(getStatus(e), Idle) << program;
     }
+}
+
+// An argument that includes a file rebuilds the procedure table while the
+// call it is passed to binds it: the call keeps what it read of its entry.
+TEST_F(EngineRun, AnArgumentThatRebuildsTheProcedureTableLeavesTheCallWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString library;
+    for (int i = 1; i <= 40; ++i)
+        library += QStringLiteral("手順は　P%1（Q）\n  Qで抜ける\n終わり\n").arg(i);
+    QFile file(folder.filePath(QStringLiteral("inc.orv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(library.toUtf8());
+    file.close();
+    const QString program = QStringLiteral("手順は　G（X）\n"
+                                           "  「%1」を参照\n"
+                                           "  Xで抜ける\n"
+                                           "終わり\n"
+                                           "手順は　F（A）\n"
+                                           "  A＋1で抜ける\n"
+                                           "終わり\n"
+                                           "F（G（1））を表示\n")
+                                .arg(file.fileName());
+    run(e, program, 0, QString(), false);
+    EXPECT_EQ(shown(), QStringList{q("2")});
+    EXPECT_TRUE(ui.errors.empty());
 }

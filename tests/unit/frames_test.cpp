@@ -188,6 +188,19 @@ const Case kCases[] = {
      "  比べ（I）を表示\n"
      "繰り返し終わり\n",
      "10.5|二|30.5"},
+    {"an empty argument names no variable, not even a local listed empty",
+     "手順は　見る（P,Q）\n"
+     "  「［P］/［Q］」を表示\n"
+     "終わり\n"
+     "手順は　F（N）\n"
+     "  ここだけの変数は、A,,B\n"
+     "  は、N\n"
+     "  Xは、見る（1,）\n"
+     "終わり\n"
+     "Iに1から3まで繰り返す\n"
+     "  Yは、F（I）\n"
+     "繰り返し終わり\n",
+     "1/|1/|1/"},
 };
 
 } // namespace
