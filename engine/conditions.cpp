@@ -229,6 +229,8 @@ bool compareValues(Engine& e, const ConditionShape& shape)
     QString right;
     const bool leftWhole = evaluateWhole(e, shape.leftPlan, shape.left, a, left);
     const bool rightWhole = evaluateWhole(e, shape.rightPlan, shape.right, b, right);
+    if (leftWhole && rightWhole)   // the common case, without a call
+        return testNumbers(Test(shape.test), a, b);
     return compareEvaluated(shape.test, leftWhole, a, left, rightWhole, b, right);
 }
 

@@ -50,56 +50,8 @@ QString stripOnePair(const QString& text)
     return stripPair(stripPair(text, u'（', u'）'), u'(', u')');
 }
 
-// Whole-number operands of "￥" and "％": rounded half to even into 32 bits,
-// where division is several times faster than in 64.
-bool toInt32(double value, qint32& out)
-{
-    // Most operands are whole already: they need no rounding call.
-    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
-        out = qint32(value);
-        if (double(out) == value)
-            return true;
-    }
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max()))
-        return false;
-    out = qint32(rounded);
-    return true;
-}
-
 } // namespace
 
-double applyOperatorSlowly(char op, double left, double right)
-{
-    double result = left;
-    qint32 a = 0;
-    qint32 b = 0;
-    switch (op) {
-    case '+': result = left + right; break;
-    case '-': result = left - right; break;
-    case '*': result = left * right; break;
-    case '/':
-        if (right == 0)
-            return left;
-        result = left / right;
-        break;
-    case '^': result = std::pow(left, right); break;
-    case '\\':
-        if (!toInt32(left, a) || !toInt32(right, b) || b == 0)
-            return left;
-        // The smallest whole number over -1 leaves 32 bits.
-        result = b == -1 ? -double(a) : double(a / b);
-        break;
-    case '%':
-        if (!toInt32(left, a) || !toInt32(right, b) || b == 0)
-            return left;
-        result = b == -1 ? 0.0 : double(a % b);
-        break;
-    default:
-        return left;
-    }
-    return std::isfinite(result) ? result : left;
-}
 
 namespace {
 
@@ -350,6 +302,30 @@ QString runName(Engine& e, const ValuePlan& plan)
 }
 
 } // namespace
+
+double applyOperatorSlowly(char op, double left, double right)
+{
+    double result = left;
+    qint32 a = 0;
+    qint32 b = 0;
+    switch (op) {
+    case '/':
+        if (right == 0)
+            return left;
+        result = left / right;
+        break;
+    case '^': result = std::pow(left, right); break;
+    case '\\':
+        if (!detail::toInt32(left, a) || !detail::toInt32(right, b) || b == 0)
+            return left;
+        // The smallest whole number over -1 leaves 32 bits.
+        result = b == -1 ? -double(a) : double(a / b);
+        break;
+    default:   // the inline steps never come here
+        return left;
+    }
+    return std::isfinite(result) ? result : left;
+}
 
 Variable evaluateValue(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text)
 {

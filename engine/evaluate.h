@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace orv {
@@ -51,8 +52,29 @@ bool evaluateNumberPlan(Engine& e, std::shared_ptr<const ValuePlan>& plan, const
 // number in `whole`, with true, and its text is not made.
 bool evaluateWhole(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QString& text, double& whole,
                    QString& value);
+namespace detail {
+
+// Whole-number operands of "￥" and "％": rounded half to even into 32 bits,
+// where division is several times faster than in 64.
+inline bool toInt32(double value, qint32& out)
+{
+    // Most operands are whole already: they need no rounding call.
+    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+        out = qint32(value);
+        if (double(out) == value)
+            return true;
+    }
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max()))
+        return false;
+    out = qint32(rounded);
+    return true;
+}
+
+} // namespace detail
+
 // One step of arithmetic. A step that fails (division by zero, overflow) is
-// skipped: its left operand stands. The three commonest are inline, since
+// skipped: its left operand stands. The commonest steps are inline, since
 // every pass of a counting loop takes one.
 double applyOperatorSlowly(char op, double left, double right);
 inline double applyOperator(char op, double left, double right)
@@ -62,10 +84,19 @@ inline double applyOperator(char op, double left, double right)
     case '+': result = left + right; break;
     case '-': result = left - right; break;
     case '*': result = left * right; break;
+    case '%': {
+        qint32 a = 0;
+        qint32 b = 0;
+        if (!detail::toInt32(left, a) || !detail::toInt32(right, b) || b == 0)
+            return left;
+        // The smallest whole number over -1 leaves 32 bits.
+        return b == -1 ? 0.0 : double(a % b);
+    }
     default: return applyOperatorSlowly(op, left, right);
     }
     return std::isfinite(result) ? result : left;
 }
+
 // An operand of arithmetic as a number.
 double operandValue(Engine& e, const struct PostfixItem& item);
 

@@ -905,7 +905,10 @@ FrameProgram* frameFor(Engine& e, const Procedure& procedure)
         procedure.frameAsks = -1;
         return nullptr;
     }
-    if (++procedure.frameAsks < kAsksBeforeBuilding)
+    // A body whose lines have not all run yet is tried again when the count
+    // of asks reaches a power of two, not at every call.
+    const int asks = ++procedure.frameAsks;
+    if (asks < kAsksBeforeBuilding || (asks < kAsksBeforeSettling && (asks & (asks - 1)) != 0))
         return nullptr;
     auto program = std::make_shared<FrameProgram>();
     program->life = e.procedureTableLife;
@@ -921,7 +924,7 @@ FrameProgram* frameFor(Engine& e, const Procedure& procedure)
         procedure.frameAsks = -1;
         return nullptr;
     }
-    Builder builder(e, *program, procedure.frameAsks >= kAsksBeforeSettling);
+    Builder builder(e, *program, asks >= kAsksBeforeSettling);
     if (!builder.collectSlots(procedure)) {
         procedure.frameAsks = -1;
         return nullptr;
