@@ -72,11 +72,6 @@ bool tooDeep(Engine& e)
     return e.evaluationDepth > kMaxEvaluationDepth || (stackNearlyExhausted() && nestingTooDeep(e));
 }
 
-bool withinDepth(const Engine& e)
-{
-    return e.evaluationDepth < kMaxEvaluationDepth && !stackNearlyExhausted();
-}
-
 std::shared_ptr<const ValuePlan> expressionPlan(Engine& e, const QString& expression)
 {
     auto& cache = e.caches->expressions;
@@ -189,7 +184,7 @@ double numberOfText(Engine& e, std::shared_ptr<const ValuePlan>& plan, const QSt
 {
     if (!plan)
         plan = valuePlan(e, text);
-    if (withinDepth(e)) {
+    if (withinEvaluationDepth(e)) {
         if (const Variable* v = plainVariable(e, *plan)) {
             double n = 0;
             if (v->number(n))
@@ -353,7 +348,7 @@ namespace {
     const ValuePlan& plan = *item.plan;
     if (plan.kind == ValuePlan::Constant)
         return plan.number;
-    if (withinDepth(e)) {
+    if (withinEvaluationDepth(e)) {
         if (const Variable* v = plainVariable(e, plan)) {
             double n = 0;
             return v->number(n) ? n : 0.0;

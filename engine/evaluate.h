@@ -1,6 +1,9 @@
 // Turning argument texts into values.
 #pragma once
 
+#include "engine/engine.h"
+#include "platform/stack_guard.h"
+
 #include <QString>
 #include <QStringView>
 #include <cmath>
@@ -9,7 +12,6 @@
 
 namespace orv {
 
-struct Engine;
 struct ValuePlan;
 class Variable;
 
@@ -18,6 +20,12 @@ class Variable;
 inline constexpr int kMaxEvaluationDepth = 20000;
 
 QString evaluate(Engine& e, const QString& text);
+// Whether a value may still be read in place at this depth, without the
+// guard of a nested evaluation.
+inline bool withinEvaluationDepth(const Engine& e)
+{
+    return e.evaluationDepth < kMaxEvaluationDepth && !stackNearlyExhausted();
+}
 bool isExpression(const QString& text);
 double compute(Engine& e, const QString& expression);
 // The answer of a built-in function (or a global constant) for FunctionArgs,

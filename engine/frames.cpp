@@ -36,11 +36,6 @@ bool room(const Engine& e)
     return e.evaluationDepth + 1 <= kMaxEvaluationDepth && !stackNearlyExhausted();
 }
 
-bool withinDepth(const Engine& e)
-{
-    return e.evaluationDepth < kMaxEvaluationDepth && !stackNearlyExhausted();
-}
-
 struct DepthStep {
     Engine& e;
     explicit DepthStep(Engine& engine) : e(engine) { ++e.evaluationDepth; }
@@ -187,13 +182,7 @@ void Frame::runBody()
         }
         e_.CurrentLine[1] = i;
         runLine(p_.lines[size_t(i - p_.firstLine)], i);
-        if (e_.JumpFlag) {
-            e_.JumpFlag = false;
-            e_.JumpToLabel = false;
-            i = e_.CurrentLine[1] + 1;
-        } else {
-            ++i;
-        }
+        i = nextBodyLine(e_, i);
         if (i == p_.endLine && e_.procedureTableLife == p_.life)
             break;
     }
@@ -437,7 +426,7 @@ double Frame::arithmetic(std::vector<FrameItem>& items)
             break;
         case FrameItem::Kind::Local:
             // The common case, a local holding a whole number, read in place.
-            if (Variable* v = local(item.slot); v && v->isWholeNumber() && withinDepth(e_)) {
+            if (Variable* v = local(item.slot); v && v->isWholeNumber() && withinEvaluationDepth(e_)) {
                 stack[top++] = v->wholeNumber();
                 break;
             }
@@ -458,7 +447,7 @@ double Frame::operand(FrameItem& item)
     switch (item.kind) {
     case FrameItem::Kind::Local:
     case FrameItem::Kind::Name:
-        if (withinDepth(e_)) {
+        if (withinEvaluationDepth(e_)) {
             const ValuePlan& plan = *item.source->plan;
             if (Variable* found = variable(item.slot, plan.folded, plan.variable); found && valid(*found))
                 return found->number(n) ? n : 0.0;
@@ -519,7 +508,7 @@ bool Frame::call(FrameCall& c, Variable& answer)
         std::shared_ptr<KeyedTable<Variable>> locals = takeLocals(e_);
         for (qsizetype i = 0; i < values.size(); ++i)
             locals->set(std::as_const(frame->parameterNames)[i], std::move(values[i]));
-        runBodyWithLocals(e_, firstLine, std::move(locals));
+        giveBackLocals(e_, runBodyWithLocals(e_, firstLine, std::move(locals)));
     }
     answer = e_.Response;
     return true;

@@ -150,7 +150,8 @@ void giveBackLocals(Engine& e, std::shared_ptr<KeyedTable<Variable>> table)
     e.spareLocals.push_back(std::move(table));
 }
 
-void runBodyWithLocals(Engine& e, int firstLine, std::shared_ptr<KeyedTable<Variable>> locals)
+std::shared_ptr<KeyedTable<Variable>> runBodyWithLocals(Engine& e, int firstLine,
+                                                        std::shared_ptr<KeyedTable<Variable>> locals)
 {
     std::shared_ptr<KeyedTable<Variable>> callerLocals = std::move(e.LocalVariables);
     e.LocalVariables = std::move(locals);
@@ -160,7 +161,7 @@ void runBodyWithLocals(Engine& e, int firstLine, std::shared_ptr<KeyedTable<Vari
     --e.procedureDepth;
     std::shared_ptr<KeyedTable<Variable>> calleeLocals = std::move(e.LocalVariables);
     e.LocalVariables = std::move(callerLocals);
-    giveBackLocals(e, std::move(calleeLocals));
+    return calleeLocals;
 }
 
 void runBodyLines(Engine& e, int from, int count)
@@ -170,13 +171,7 @@ void runBodyLines(Engine& e, int from, int count)
             break;
         e.CurrentLine[1] = i;
         runLine(e, i);
-        if (e.JumpFlag) {
-            e.JumpFlag = false;
-            e.JumpToLabel = false;
-            i = e.CurrentLine[1] + 1;
-        } else {
-            ++i;
-        }
+        i = nextBodyLine(e, i);
     }
 }
 
@@ -280,15 +275,7 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
             locals->set(parameters[i].name, std::move(values[i]));
     }
 
-    std::shared_ptr<KeyedTable<Variable>> callerLocals = std::move(e.LocalVariables);
-    e.LocalVariables = std::move(locals);
-    e.Response.clear();
-    ++e.procedureDepth;
-    runBody(e, firstLine);
-    --e.procedureDepth;
-    std::shared_ptr<KeyedTable<Variable>> calleeLocals = std::move(e.LocalVariables);
-    e.LocalVariables = std::move(callerLocals);
-
+    std::shared_ptr<KeyedTable<Variable>> calleeLocals = runBodyWithLocals(e, firstLine, std::move(locals));
     if (copyBack && calleeLocals) {
         for (const Parameter& p : parameters) {
             if (!p.byReference)

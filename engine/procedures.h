@@ -2,6 +2,7 @@
 // pre-scans that find procedures and if-blocks.
 #pragma once
 
+#include "engine/engine.h"
 #include "engine/keyed_table.h"
 #include "engine/variable_value.h"
 
@@ -46,9 +47,21 @@ bool prepareSiteArguments(const ValuePlan& site);
 // table nothing else holds goes back.
 std::shared_ptr<KeyedTable<Variable>> takeLocals(Engine& e);
 void giveBackLocals(Engine& e, std::shared_ptr<KeyedTable<Variable>> table);
-// A call's body run with its arguments bound in `locals`, as a call of a
-// procedure without "!" runs it.
-void runBodyWithLocals(Engine& e, int firstLine, std::shared_ptr<KeyedTable<Variable>> locals);
+// A call's body run with its arguments bound in `locals`, the caller's
+// locals put back afterwards; answers the callee's table, which the caller
+// copies back from or gives back to the pool.
+std::shared_ptr<KeyedTable<Variable>> runBodyWithLocals(Engine& e, int firstLine,
+                                                        std::shared_ptr<KeyedTable<Variable>> locals);
+// The line a body goes on at after line `index` ran: the next one, or the
+// one after the place a jump left the counter.
+inline int nextBodyLine(Engine& e, int index)
+{
+    if (!e.JumpFlag)
+        return index + 1;
+    e.JumpFlag = false;
+    e.JumpToLabel = false;
+    return e.CurrentLine[1] + 1;
+}
 // The lines of a procedure body from `from` on, as its call runs them, up to
 // "終わり" or line `count`; the caller saves and restores what a call does.
 void runBodyLines(Engine& e, int from, int count);
