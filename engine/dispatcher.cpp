@@ -8,6 +8,7 @@
 #include "engine/procedures.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "engine/text_limits.h"
 #include "engine/variables.h"
 
 namespace orv {
@@ -86,6 +87,7 @@ bool appendInPlace(Engine& e, CompiledStatement& statement)
     QString leftValue = variable->text();
     const QString right = evaluatePlan(e, plan.right, plan.rightText);
     --e.evaluationDepth;
+    checkTextLength(leftValue.size() + right.size());
     Variable* target = variableForWrite(e, name);
     if (target && target->text().constData() == leftValue.constData() &&
         target->text().size() == leftValue.size()) {

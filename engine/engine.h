@@ -79,6 +79,10 @@ struct Engine {
         TextLender* lender = nullptr;
     } running;
 
+    // The registers of the statements and calls that wait for a nested one
+    // (SavedRegisters), innermost first.
+    struct SavedRegisters* savedRegisters = nullptr;
+
     // Program and run state.
     QStringList ProgramLines;
     int CurrentLine[2] = {0, 0};   // [0] top level, [1] inside a procedure body
@@ -170,6 +174,45 @@ struct Engine {
 
     // Windows and objects; made when the program first needs them (guiState).
     std::unique_ptr<GuiState> gui;
+};
+
+// Everything a handler reads of its own statement or call, kept aside while a
+// nested one runs (a function inside its arguments, a procedure, an event
+// procedure on top of a waiting statement) and put back when that returns,
+// so that no handler ever sees another call's inputs.
+struct SavedRegisters {
+    explicit SavedRegisters(Engine& engine)
+        : e(engine), functionArgs(engine.FunctionArgs), functionResult(engine.FunctionResult),
+          functionName(engine.FunctionName), extraArg(engine.ExtraArg), running(engine.running),
+          outer(engine.savedRegisters)
+    {
+        statementText.copyState(engine.StatementText);
+        verbText.copyState(engine.VerbText);
+        objectArg.copyState(engine.ObjectArg);
+        targetArg.copyState(engine.TargetArg);
+        engine.savedRegisters = this;
+    }
+    ~SavedRegisters()
+    {
+        e.StatementText.copyState(statementText);
+        e.VerbText.copyState(verbText);
+        e.ObjectArg.copyState(objectArg);
+        e.TargetArg.copyState(targetArg);
+        e.FunctionArgs = std::move(functionArgs);
+        e.FunctionResult = std::move(functionResult);
+        e.FunctionName = std::move(functionName);
+        e.ExtraArg = std::move(extraArg);
+        e.running = running;
+        e.savedRegisters = outer;
+    }
+    SavedRegisters(const SavedRegisters&) = delete;
+    SavedRegisters& operator=(const SavedRegisters&) = delete;
+
+    Engine& e;
+    Register statementText, verbText, objectArg, targetArg;   // lenders going meanwhile give back here too
+    QString functionArgs, functionResult, functionName, extraArg;
+    Engine::RunningStatement running;
+    SavedRegisters* outer;
 };
 
 // Front end of the engine: how boxes are shown and answers are read.

@@ -62,6 +62,8 @@ inline const QString LocalsOnlyInProcedure =
     QStringLiteral("「ここだけの変数」は、手順の中でのみ有効です。\r\nOrvaneではグローバル変数の宣言は、必要ありません。");
 inline const QString SecurityQuestion = QStringLiteral("次の命令を実行しますか？\rこの命令を実行しますか？\r");
 inline const QString NestingTooDeep = QStringLiteral("処理の入れ子が深すぎます。");
+inline const QString TextTooLong = QStringLiteral("文字列が長すぎます。文字列やリストは%1文字までです。");
+inline const QString OutOfMemory = QStringLiteral("メモリが足りません。");
 inline const QString MissingIfEnd =
     QStringLiteral("「もし終わり」がありません。または正しく「もし」が処理できませんでした。");
 inline const QString LoopFault = QStringLiteral("繰り返しのバグです。\r\n原因調査中です");

@@ -6,6 +6,7 @@
 #include "engine/procedures.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "engine/text_limits.h"
 #include "engine/variables.h"
 #include "gui/property_access.h"
 #include "engine/run_loop.h"
@@ -39,6 +40,7 @@ QString embedValues(Engine& e, QString text)
         const QString content = text.mid(open + 1, close - open - 1);
         const QString value = evaluate(e, content);
         const QString inserted = value == content ? QString() : value;
+        checkTextLength(text.size() - (close - open + 1) + inserted.size());
         text.replace(open, close - open + 1, inserted);
         from = open + inserted.size();
     }
@@ -258,9 +260,7 @@ bool nameValue(Engine& e, const ValuePlan& plan, QString& text, Variable* answer
     if (plan.builtIn < 0)
         plan.builtIn = isFunctionOrConstant(e, name) ? 1 : 0;
     if (plan.builtIn) {
-        // Only a function's handler reads the register.
-        e.FunctionArgs = args;
-        if (QString result = callFunction(e, name); result != kNotFound) {
+        if (QString result = callFunction(e, name, args); result != kNotFound) {
             text = std::move(result);
             return false;
         }
@@ -399,7 +399,9 @@ QString runPlan(Engine& e, const ValuePlan& plan)
         return plan.text;
     case ValuePlan::Concat: {
         QString left = evaluateText(e, plan.left, plan.leftText);
-        return left + evaluateText(e, plan.right, plan.rightText);
+        const QString right = evaluateText(e, plan.right, plan.rightText);
+        checkTextLength(left.size() + right.size());
+        return left + right;
     }
     case ValuePlan::Embed: {
         const QString embedded = embedValues(e, plan.text);
@@ -540,21 +542,21 @@ bool isFunctionOrConstant(Engine& e, const QString& name)
     return e.FunctionTable.find(name) || !resourceText(kConstantsTable, name).isEmpty();
 }
 
-QString callFunction(Engine& e, const QString& name)
+QString callFunction(Engine& e, const QString& name, const QString& arguments)
 {
     const xxCmdData* entry = e.FunctionTable.find(name);
     if (!entry) {
         const QString constant = resourceText(kConstantsTable, name);
         return constant.isEmpty() ? kNotFound : constant;
     }
-    if (!entry->Joshi.isEmpty())
-        e.FunctionArgs = splitFunctionArgs(e.FunctionArgs, *entry).join(u',');
+    QString args = entry->Joshi.isEmpty() ? arguments : splitFunctionArgs(arguments, *entry).join(u',');
+    const SavedRegisters caller(e);
+    e.FunctionArgs = std::move(args);
     e.FunctionResult.clear();
     e.FunctionName = name;
     if (entry->FuncPnt)
         entry->FuncPnt(e);
-    e.FunctionName.clear();
-    return e.FunctionResult;
+    return std::move(e.FunctionResult);
 }
 
 double toNumber(Engine& e, const QString& text)

@@ -28,9 +28,10 @@ inline bool withinEvaluationDepth(const Engine& e)
 }
 bool isExpression(const QString& text);
 double compute(Engine& e, const QString& expression);
-// The answer of a built-in function (or a global constant) for FunctionArgs,
-// or the not-found marker.
-QString callFunction(Engine& e, const QString& name);
+// The answer of a built-in function (or a global constant) for the argument
+// text, or the not-found marker. The handler runs in a call record of its
+// own: the caller's registers are as they were when it returns.
+QString callFunction(Engine& e, const QString& name, const QString& arguments);
 // Whether callFunction has anything under the name.
 bool isFunctionOrConstant(Engine& e, const QString& name);
 

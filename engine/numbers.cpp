@@ -1,7 +1,7 @@
 #include "engine/evaluate.h"
+#include "engine/plain_numbers.h"
 #include "engine/variable_value.h"
 
-#include <QLocale>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -145,7 +145,7 @@ std::optional<double> parseNumeric(QStringView text)
     if (i != end)
         return std::nullopt;
     buffer[length] = 0;
-    double value = std::strtod(buffer, nullptr);
+    double value = parseDecimal(buffer, buffer + length);
     if (!std::isfinite(value))
         return std::nullopt;
     if (negative != negateParens)
@@ -190,7 +190,7 @@ double toNumberRaw(const QString& value)
             break;
         ascii.append(char(c.unicode()));
     }
-    // strtod would also take "inf", "nan" and hexadecimal floats: only plain
+    // The C reader would also take "inf", "nan" and hexadecimal floats: only plain
     // decimal numbers count.
     qsizetype n = 0;
     if (n < ascii.size() && (ascii[n] == '+' || ascii[n] == '-'))
@@ -213,7 +213,7 @@ double toNumberRaw(const QString& value)
         }
     }
     const QByteArray number = ascii.left(end);
-    const double result = std::strtod(number.constData(), nullptr);
+    const double result = parseDecimal(number.constData(), number.constData() + number.size());
     return std::isfinite(result) ? result : 0.0;
 }
 
@@ -226,9 +226,7 @@ QString formatNumber(double value)
     // Whole numbers below 10^15 print exactly as the general format writes them.
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return wholeNumberText(qint64(value));
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    QString text = QString::fromLatin1(buffer);
+    QString text = QString::fromLatin1(printGeneral(value, 15)).toUpper();
     // "1E+015"-style padding differs between C libraries; the language writes
     // at least two exponent digits.
     const qsizetype e = text.indexOf(u'E');

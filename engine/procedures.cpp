@@ -9,6 +9,7 @@
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "engine/text_limits.h"
 #include "engine/variables.h"
 #include "gui/gui_state.h"
 #include "platform/stack_guard.h"
@@ -249,6 +250,8 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
         return true;
     }
 
+    // The caller's statement is as it was when the call returns.
+    const SavedRegisters caller(e);
     // The frame is held while the arguments run, which may rebuild the table.
     FrameProgram* const frame = copyBack ? nullptr : frameFor(e, *found);
     const FrameHold hold(e);
@@ -298,9 +301,15 @@ bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject)
         noteCallRecursion(e);
         return true;
     }
-    ++e.procedureDepth;
-    runBody(e, firstLine, eventObject);
-    --e.procedureDepth;
+    // An event procedure runs on top of a waiting statement, which must find
+    // its registers as it left them.
+    const SavedRegisters interrupted(e);
+    // Nothing may unwind into the window system that delivered the event.
+    runGuarded(e, [&] {
+        ++e.procedureDepth;
+        runBody(e, firstLine, eventObject);
+        --e.procedureDepth;
+    });
     return true;
 }
 

@@ -10,6 +10,9 @@ TextLender::~TextLender()
         return;
     for (Register* r : {&borrower_->StatementText, &borrower_->VerbText, &borrower_->ObjectArg, &borrower_->TargetArg})
         r->giveBack(this);
+    for (SavedRegisters* saved = borrower_->savedRegisters; saved; saved = saved->outer)
+        for (Register* r : {&saved->statementText, &saved->verbText, &saved->objectArg, &saved->targetArg})
+            r->giveBack(this);
 }
 
 } // namespace orv

@@ -61,6 +61,18 @@ public:
         lender_ = lender;
     }
     bool shows(const QString& text) const { return shown_ == &text; }
+    // Becomes what another register is: its own text copied, or the lent
+    // text it shows shown from the same lender.
+    void copyState(const Register& other)
+    {
+        if (other.shown_ == &other.own_) {
+            own_ = other.own_;
+            showOwn();
+        } else {
+            shown_ = other.shown_;
+            lender_ = other.lender_;
+        }
+    }
     // The lender is going: the register keeps a copy of what it shows.
     void giveBack(const TextLender* lender)
     {

@@ -9,6 +9,7 @@
 #include "platform/key_store.h"
 #include "platform/loop_clock.h"
 #include "engine/text_helpers.h"
+#include "engine/text_limits.h"
 #include "gui/object_registry.h"
 #include "host/trusted_token.h"
 #include "platform/stack_guard.h"
@@ -293,8 +294,10 @@ void run(Engine& e, const QString& programText, qint32 token, const QString& fil
         resetRunState(e);
     }
     processMessages(e);
-    loadProgramLines(e, programText);
-    mainLoop(e);
+    runGuarded(e, [&] {
+        loadProgramLines(e, programText);
+        mainLoop(e);
+    });
 
     if (keepState) {
         e.StopRequest = false;

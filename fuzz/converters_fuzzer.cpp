@@ -55,8 +55,7 @@ void checkWords(const QString& text, int key)
     assignVariable(e, QStringLiteral("甲"), text);
     assignVariable(e, QStringLiteral("乙"), QString::number(key));
     const auto call = [&](const char* name, const char* args) {
-        e.FunctionArgs = QString::fromUtf8(args);
-        return callFunction(e, QString::fromUtf8(name));
+        return callFunction(e, QString::fromUtf8(name), QString::fromUtf8(args));
     };
 
     const QString scrambled = call("簡易符号化", "甲,乙");

@@ -312,8 +312,8 @@ void EventRouter::connectSignals(QObject* control)
     }
 }
 
-// A tick runs "が時間になった" on top of whatever statement was running, so
-// the statement's registers are kept aside meanwhile. A tick that comes while
+// A tick runs "が時間になった" on top of whatever statement was running (the
+// procedure runner keeps that statement's registers aside). A tick that comes while
 // the timer's procedure still runs is dropped, so a timer never runs twice at
 // once; a procedure that stops its own timer leaves it stopped.
 void EventRouter::timerTick(QTimer* timer)
@@ -321,21 +321,10 @@ void EventRouter::timerTick(QTimer* timer)
     if (!enabled_ || timer->property("orvTicking").toBool())
         return;
     QPointer<QTimer> alive = timer;
-    Engine& e = e_;
-    const QString saved[] = {e.StatementText, e.VerbText, e.ObjectArg,    e.TargetArg,
-                             e.ExtraArg,      e.FunctionResult, e.FunctionArgs, e.FunctionName};
     timer->setProperty("orvTicking", true);
-    runControlEvent(e, timer, QStringLiteral("が時間になった"));
+    runControlEvent(e_, timer, QStringLiteral("が時間になった"));
     if (alive)
         alive->setProperty("orvTicking", false);
-    e.StatementText = saved[0];
-    e.VerbText = saved[1];
-    e.ObjectArg = saved[2];
-    e.TargetArg = saved[3];
-    e.ExtraArg = saved[4];
-    e.FunctionResult = saved[5];
-    e.FunctionArgs = saved[6];
-    e.FunctionName = saved[7];
 }
 
 void EventRouter::closeByProgram(OrvWindow* window)

@@ -8,6 +8,7 @@
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "engine/text_limits.h"
 #include "gui/colours.h"
 #include "gui/gui_state.h"
 #include "gui/object_registry.h"
@@ -159,7 +160,7 @@ void Orv::Run(const QString& program, qint32 token, const QString& fileName, boo
 
 void Orv::RunComnd(const QString& line)
 {
-    runComnd(*engine_, line);
+    runGuarded(*engine_, [&] { runComnd(*engine_, line); });
 }
 
 bool Orv::RunFile(const QString& fileName, qint32 token, bool preserve)

@@ -1,6 +1,7 @@
 #include "vocabulary/number_formats.h"
 
 #include "engine/evaluate.h"
+#include "engine/plain_numbers.h"
 #include "platform/kana.h"
 #include "vocabulary/date_values.h"
 
@@ -20,9 +21,8 @@ double shifted(double value, double digits)
     const double scaled = digits >= 0 ? value * std::pow(10.0, digits) : value / std::pow(10.0, -digits);
     if (!std::isfinite(scaled))
         return scaled;
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", scaled);
-    return std::strtod(buffer, nullptr);
+    const std::string text = printGeneral(scaled, 15);
+    return parseDecimal(text.data(), text.data() + text.size());
 }
 
 std::optional<double> atDecimals(double value, double digits, double (*step)(double))
@@ -156,9 +156,7 @@ Digits digitsOf(double value, int intPlaces, int fracPlaces, bool scientific)
             d.fraction = QString(fracPlaces, u'0');
             return d;
         }
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, value);
-        const QString text = QString::fromLatin1(buffer);
+        const QString text = QString::fromLatin1(printScientific(value, significant - 1));
         const qsizetype e = text.indexOf(u'e');
         QString all = text.left(e).remove(u'.');
         const int power = text.mid(e + 1).toInt();
@@ -173,9 +171,7 @@ Digits digitsOf(double value, int intPlaces, int fracPlaces, bool scientific)
         } else {
             // Beyond 15 significant digits a double holds no more: zeros follow,
             // as the language writes such numbers.
-            char buffer[40];
-            std::snprintf(buffer, sizeof buffer, "%.14e", value);
-            const QString text = QString::fromLatin1(buffer);
+            const QString text = QString::fromLatin1(printScientific(value, 14));
             const qsizetype e = text.indexOf(u'e');
             all = text.left(e).remove(u'.');
             const int zeros = text.mid(e + 1).toInt() - 14 + fracPlaces;

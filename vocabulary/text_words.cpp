@@ -10,6 +10,7 @@
 #include "engine/evaluate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "engine/text_limits.h"
 #include "platform/code_page.h"
 #include "platform/kana.h"
 #include "platform/reading.h"
@@ -32,7 +33,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // Longest text that "繰り返せ" and "スペース" build; a longer one is a count
 // out of range, not a reason to exhaust memory.
-constexpr qint64 kMaxBuiltText = qint64(1) << 28;
+constexpr qint64 kMaxBuiltText = kMaxTextLength;
 
 // What the position words need to know about a text. A character beyond the
 // basic plane is two UTF-16 units but one character: the offsets of such

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+#include <functional>
 
 using namespace orv;
 
@@ -51,6 +52,45 @@ struct Program {
         for (const auto& box : ui.messages)
             texts.append(box.text);
         return texts;
+    }
+};
+
+// Acts on the program's objects once while a statement waits (in a message
+// box, or in the event loop of 待機) and notes that statement's registers
+// just before and just after the procedures the action ran.
+class InterruptingUi : public EventUi {
+public:
+    Engine* e = nullptr;
+    std::function<void(Engine&)> act;
+    QStringList before, after;
+
+    int messageBox(const QString& text, int style, const QString& title) override
+    {
+        interrupt();
+        return EventUi::messageBox(text, style, title);
+    }
+    void processEvents() override
+    {
+        interrupt();
+        EventUi::processEvents();
+    }
+
+private:
+    QStringList registers() const
+    {
+        return {e->StatementText, e->VerbText, e->ObjectArg, e->TargetArg,
+                e->ExtraArg,      e->FunctionArgs, e->FunctionName};
+    }
+    void interrupt()
+    {
+        // Events pass at the start of a run too, before there is anything to act on.
+        if (!act || !e || !existingGuiState(*e) || !resolveObject(*e, QStringLiteral("テキスト1"), true))
+            return;
+        const auto action = std::move(act);
+        act = nullptr;
+        before = registers();
+        action(*e);
+        after = registers();
     }
 };
 
@@ -145,6 +185,56 @@ private Q_SLOTS:
         QCOMPARE(p.e.TargetArg, QStringLiteral("相手"));
         QCOMPARE(p.e.FunctionArgs, QStringLiteral("引数"));
         QCOMPARE(p.e.FunctionResult, QStringLiteral("結果"));
+    }
+
+    // What the user does while a statement waits runs procedures whose own
+    // statements and function calls set the registers; the waiting statement
+    // finds its own again.
+    void anEventLeavesTheWaitingStatementAsItWas_data()
+    {
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<int>("action");
+        const QString box = QStringLiteral("「止まって」を「題」で表示\n");
+        const QString wait = QStringLiteral("待機\n");
+        for (const auto& [name, waiting] : {std::pair{"box", box}, std::pair{"wait", wait}}) {
+            QTest::newRow((std::string(name) + " click").c_str()) << waiting << 0;
+            QTest::newRow((std::string(name) + " key").c_str()) << waiting << 1;
+            QTest::newRow((std::string(name) + " mouse press").c_str()) << waiting << 2;
+        }
+    }
+
+    void anEventLeavesTheWaitingStatementAsItWas()
+    {
+        QFETCH(QString, waiting);
+        QFETCH(int, action);
+        const QString procedures = QStringLiteral(
+            "手順は　ボタン1をクリック\n  Xは、左（「abcdef」,サイン（絶対値（-30））×4）\n  「［X］」を表示\n  終了\n終わり\n"
+            "手順は　テキスト1でキーボードを押す\n  Yは、右（「abc」,2）\n  「［Y］」を表示\n  終了\n終わり\n"
+            "手順は　ボタン2でマウスのボタンを下げる\n  Zは、年（左（「2020/01/02」,10））\n  「［Z］」を表示\n  終了\n終わり\n");
+        InterruptingUi ui;
+        Engine e;
+        e.ui = &ui;
+        ui.e = &e;
+        ui.act = [action](Engine& engine) {
+            auto* button = qobject_cast<QPushButton*>(resolveObject(engine, QStringLiteral("ボタン1"), true));
+            auto* text = qobject_cast<QLineEdit*>(resolveObject(engine, QStringLiteral("テキスト1"), true));
+            if (action == 0)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else if (action == 1)
+                QTest::keyClick(text, Qt::Key_B);
+            else
+                QTest::mousePress(qobject_cast<QWidget*>(resolveObject(engine, QStringLiteral("ボタン2"), true)),
+                                  Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        run(e, QStringLiteral("ボタン1を作る\nボタン2を作る\nテキスト1を作る\n") + waiting + procedures, 0, QString(), false);
+        QVERIFY(!ui.before.isEmpty());
+        QCOMPARE(ui.after, ui.before);
+        // The procedure ran: its variable is there.
+        const QString ran[] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+        QVERIFY(lookupVariable(e, ran[action]) != kNotFound);
+        QVERIFY(ui.errors.empty());
+        QVERIFY(e.StopRequest || e.RunStatus != Running);
     }
 
     void timerTicksWhileTheProgramWaits()
