@@ -1,12 +1,12 @@
 // Message-box styles as programs write them: buttons + icon + default button.
 #pragma once
 
+#include "engine/engine.h"
+
 #include <QString>
 #include <vector>
 
 namespace orv {
-
-enum ButtonId { ButtonOk = 1, ButtonCancel, ButtonAbort, ButtonRetry, ButtonIgnore, ButtonYes, ButtonNo };
 
 struct BoxStyle {
     std::vector<int> buttons;   // button ids in the order shown

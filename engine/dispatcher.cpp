@@ -108,7 +108,7 @@ void assignValue(Engine& e, CompiledStatement& statement);
     if (statement && statement->propertyKnown) {
         property = statement->property;
     } else {
-        property = e.PropertyTable.find(e.VerbText);
+        property = e.PropertyTable->find(e.VerbText);
         if (statement) {
             statement->propertyKnown = true;
             statement->property = property;
@@ -185,7 +185,7 @@ void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled
         return;
     }
     const xxCmdData* entry = compiled && compiled->command ? compiled->command
-                                                           : e.CommandTable.find(e.VerbText);
+                                                           : e.CommandTable->find(e.VerbText);
     if (compiled && entry)
         compiled->command = entry;
     if (!entry) {
@@ -222,11 +222,11 @@ void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled
 
 const xxCmdData* findCommand(Engine& e, const QString& verb)
 {
-    if (const xxCmdData* exact = e.CommandTable.find(verb))
+    if (const xxCmdData* exact = e.CommandTable->find(verb))
         return exact;
     if (verb.isEmpty())
         return nullptr;
-    for (const auto& [name, entry] : e.CommandTable.entries()) {
+    for (const auto& [name, entry] : e.CommandTable->entries()) {
         if (verb.contains(name, Qt::CaseInsensitive))
             return &entry;
     }

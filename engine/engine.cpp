@@ -1,15 +1,24 @@
 #include "engine/engine.h"
 
 #include "engine/engine_caches.h"
-#include "gui/gui_state.h"
+#include "engine/object_layer.h"
 #include "platform/stack_guard.h"
-#include "vocabulary/word_tables.h"
 
 namespace orv {
 
+namespace {
+
+const KeyedTable<xxCmdData>& noWords()
+{
+    static const KeyedTable<xxCmdData> none;
+    return none;
+}
+
+} // namespace
+
 Engine::Engine()
-    : CommandTable(wordTables().commands), FunctionTable(wordTables().functions),
-      PropertyTable(wordTables().properties), caches(std::make_unique<Caches>())
+    : CommandTable(&noWords()), FunctionTable(&noWords()), PropertyTable(&noWords()),
+      caches(std::make_unique<Caches>())
 {
     markStackBase();
     GlobalVariables.countChangesIn(&variableChanges);

@@ -5,7 +5,7 @@
 #include "engine/keyed_table.h"
 #include "engine/registers.h"
 #include "engine/variable_value.h"
-#include "vocabulary/word_row.h"
+#include "engine/word_row.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -20,7 +20,8 @@ namespace orv {
 
 struct CompiledStatement;
 class UserInterface;
-struct GuiState;
+class ObjectLayer;
+struct LayerState;
 
 // How the engine is being used; read by the error reporter and the vocabulary.
 enum class StartMode : short { Hosted = 0, Editor = 1, ScriptFile = 2, Packaged = 3 };
@@ -125,10 +126,11 @@ struct Engine {
     int procedureDepth = 0;
 
     // Vocabulary: built once per process and shared by every engine, since
-    // nothing changes it after start-up.
-    const KeyedTable<xxCmdData>& CommandTable;
-    const KeyedTable<xxCmdData>& FunctionTable;
-    const KeyedTable<xxCmdData>& PropertyTable;
+    // nothing changes it after start-up. Empty until a front end opens the
+    // vocabulary into the engine (openVocabulary).
+    const KeyedTable<xxCmdData>* CommandTable;
+    const KeyedTable<xxCmdData>* FunctionTable;
+    const KeyedTable<xxCmdData>* PropertyTable;
     QHash<QString, const xxCmdData*> VerbCache;   // verb text -> entry or nullptr
 
     // Variables and constants. The variable tables count their changes here
@@ -172,8 +174,11 @@ struct Engine {
     struct Caches;
     std::unique_ptr<Caches> caches;
 
-    // Windows and objects; made when the program first needs them (guiState).
-    std::unique_ptr<GuiState> gui;
+    // Windows and objects: the layer that keeps them, installed by the GUI
+    // (null: the engine has none), and its state, made when the program
+    // first needs it.
+    ObjectLayer* objects = nullptr;
+    std::unique_ptr<LayerState> gui;
 };
 
 // Everything a handler reads of its own statement or call, kept aside while a
@@ -214,6 +219,9 @@ struct SavedRegisters {
     Engine::RunningStatement running;
     SavedRegisters* outer;
 };
+
+// The buttons of a message box, as its answer names them.
+enum ButtonId { ButtonOk = 1, ButtonCancel, ButtonAbort, ButtonRetry, ButtonIgnore, ButtonYes, ButtonNo };
 
 // Front end of the engine: how boxes are shown and answers are read.
 class UserInterface {

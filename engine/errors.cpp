@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/procedures.h"
 #include "engine/run_loop.h"
-#include "vocabulary/resource_tables.h"
+#include "engine/resource_tables.h"
 
 namespace orv {
 

@@ -3,14 +3,14 @@
 #include "engine/engine.h"
 #include "engine/engine_caches.h"
 #include "engine/errors.h"
+#include "engine/object_layer.h"
 #include "engine/procedures.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "engine/text_limits.h"
 #include "engine/variables.h"
-#include "gui/property_access.h"
 #include "engine/run_loop.h"
-#include "vocabulary/resource_tables.h"
+#include "engine/resource_tables.h"
 #include "platform/stack_guard.h"
 
 #include <QVarLengthArray>
@@ -269,7 +269,7 @@ bool nameValue(Engine& e, const ValuePlan& plan, QString& text, Variable* answer
     if (plan.property < 0)
         plan.property = findNextOutside(name, u"の", 0) > 0 ? 1 : 0;
     if (plan.property) {
-        if (QString property = propertyAccess(e, name, args, PropertyMode::GetQuietly);
+        if (QString property = objectLayer(e).propertyAccess(e, name, args, PropertyMode::GetQuietly);
             property != kNotFound) {
             text = std::move(property);
             return false;
@@ -539,12 +539,12 @@ double compute(Engine& e, const QString& expression)
 
 bool isFunctionOrConstant(Engine& e, const QString& name)
 {
-    return e.FunctionTable.find(name) || !resourceText(kConstantsTable, name).isEmpty();
+    return e.FunctionTable->find(name) || !resourceText(kConstantsTable, name).isEmpty();
 }
 
 QString callFunction(Engine& e, const QString& name, const QString& arguments)
 {
-    const xxCmdData* entry = e.FunctionTable.find(name);
+    const xxCmdData* entry = e.FunctionTable->find(name);
     if (!entry) {
         const QString constant = resourceText(kConstantsTable, name);
         return constant.isEmpty() ? kNotFound : constant;

@@ -9,7 +9,7 @@
 #include "engine/run_loop.h"
 #include "engine/statement_memo.h"
 #include "engine/text_helpers.h"
-#include "vocabulary/leave_memo.h"
+#include "engine/leave_memo.h"
 
 namespace orv {
 
@@ -26,12 +26,12 @@ const QString kEnd = QStringLiteral("終わり");
 
 const xxCmdData* declareEntry(Engine& e)
 {
-    return e.PropertyTable.find(QStringLiteral("ここだけの変数"));
+    return e.PropertyTable->find(QStringLiteral("ここだけの変数"));
 }
 
 const xxCmdData* leaveEntry(Engine& e)
 {
-    return e.CommandTable.find(QStringLiteral("抜ける"));
+    return e.CommandTable->find(QStringLiteral("抜ける"));
 }
 
 class Builder {

@@ -6,14 +6,13 @@
 #include "engine/engine_caches.h"
 #include "engine/evaluate.h"
 #include "engine/frame_program.h"
+#include "engine/object_layer.h"
 #include "engine/procedures.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/variables.h"
-#include "gui/gui_state.h"
-#include "gui/property_access.h"
 #include "platform/stack_guard.h"
-#include "vocabulary/leave_memo.h"
+#include "engine/leave_memo.h"
 
 #include <QVarLengthArray>
 
@@ -222,7 +221,7 @@ void Frame::declare(FrameLine& l)
     const AnalysedStatement& a = s.analysis;
     // Its target holds "の": an object's property is tried first.
     showAnalysis(e_, a, &l.line->lender);
-    if (a.probe && !probeFindsNothing(e_, a.verb) && assignmentOrProperty(e_) != StatementKind::Assignment)
+    if (a.probe && !objectLayer(e_).probeFindsNothing(e_, a.verb) && assignmentOrProperty(e_) != StatementKind::Assignment)
         return;
     if (!holdsText(e_.VerbText, a.verb) || !holdsText(e_.ObjectArg, a.object)) {
         // The try ran code that set the registers anew.

@@ -6,12 +6,12 @@
 #include "engine/evaluate.h"
 #include "engine/expression.h"
 #include "engine/frames.h"
+#include "engine/object_layer.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "engine/text_limits.h"
 #include "engine/variables.h"
-#include "gui/gui_state.h"
 #include "platform/stack_guard.h"
 
 #include <QVarLengthArray>

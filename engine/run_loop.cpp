@@ -4,14 +4,14 @@
 #include "engine/engine.h"
 #include "engine/engine_caches.h"
 #include "engine/errors.h"
+#include "engine/object_layer.h"
 #include "engine/procedures.h"
 #include "engine/security_gate.h"
 #include "platform/key_store.h"
 #include "platform/loop_clock.h"
 #include "engine/text_helpers.h"
 #include "engine/text_limits.h"
-#include "gui/object_registry.h"
-#include "host/trusted_token.h"
+#include "engine/trusted_token.h"
 #include "platform/stack_guard.h"
 #include "platform/text_file.h"
 
@@ -36,7 +36,7 @@ void resetRunState(Engine& e)
     e.VerbCache.clear();
     e.GlobalVariables.clear();
     e.CurrentLine[0] = e.CurrentLine[1] = 0;
-    resetObjects(e);
+    objectLayer(e).resetObjects(e);
     e.IncludeMap.clear();
     e.random.seed(QRandomGenerator::system()->generate());
     e.StopRequest = false;

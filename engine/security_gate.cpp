@@ -1,10 +1,9 @@
 #include "engine/security_gate.h"
 
-#include "dialogs/box_style.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/statement_analysis.h"
-#include "host/pell_sys.h"
+#include "platform/pell_sys.h"
 
 namespace orv {
 

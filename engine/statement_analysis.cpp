@@ -3,9 +3,9 @@
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/engine_caches.h"
+#include "engine/object_layer.h"
 #include "engine/procedures.h"
 #include "engine/text_helpers.h"
-#include "gui/property_access.h"
 
 namespace orv {
 
@@ -302,13 +302,13 @@ void showAnalysis(Engine& e, const AnalysedStatement& a, TextLender* lender)
 
 StatementKind assignmentOrProperty(Engine& e)
 {
-    if (propertyAccess(e, e.VerbText, QString(), PropertyMode::Probe) == kNotFound)
+    if (objectLayer(e).propertyAccess(e, e.VerbText, QString(), PropertyMode::Probe) == kNotFound)
         return StatementKind::Assignment;
     // The try may have run procedures, whose lines the registers may now
     // show: the set, which may run more, holds copies.
     const QString reference = e.VerbText;
     const QString value = e.ObjectArg;
-    propertyAccess(e, reference, value, PropertyMode::Set);
+    objectLayer(e).propertyAccess(e, reference, value, PropertyMode::Set);
     return StatementKind::Handled;
 }
 

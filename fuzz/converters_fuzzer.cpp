@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/evaluate.h"
 #include "engine/variables.h"
 #include "platform/code_page.h"
@@ -48,6 +49,7 @@ void checkWords(const QString& text, int key)
 {
     fuzz::FuzzUi ui{quint32(key)};
     Engine e;
+    openLibraries(e);
     ui.engine = &e;
     e.ui = &ui;
     e.StepLimit = fuzz::kStepLimit;

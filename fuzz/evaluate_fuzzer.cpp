@@ -4,6 +4,7 @@
 
 #include "engine/conditions.h"
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/evaluate.h"
 
 using namespace orv;
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::FuzzUi ui(mode);
     Engine engine;
+    openLibraries(engine);
     ui.engine = &engine;
     engine.ui = &ui;
     engine.StepLimit = fuzz::kStepLimit;

@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/run_loop.h"
 #include "platform/code_page.h"
 
@@ -29,6 +30,7 @@ std::optional<QStringList> shownBy(const QString& text, const QByteArray& bytes,
     ui.shown = &shown;
     {
         Engine engine;
+        openLibraries(engine);
         ui.engine = &engine;
         engine.ui = &ui;
         engine.startMode = StartMode::ScriptFile;

@@ -5,6 +5,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/run_loop.h"
 #include "platform/code_page.h"
 
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::FuzzUi ui(quint32(qHash(bytes)));
     Engine engine;
+    openLibraries(engine);
     ui.engine = &engine;
     engine.ui = &ui;
     engine.startMode = StartMode::ScriptFile;

@@ -4,7 +4,7 @@
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
-#include "vocabulary/resource_tables.h"
+#include "engine/resource_tables.h"
 
 #include <QGuiApplication>
 #include <QPalette>

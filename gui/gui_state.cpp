@@ -68,31 +68,12 @@ GuiState& guiState(Engine& e)
         state->CurrentContainer = state->MainWindow;
         e.gui = std::move(state);
     }
-    return *e.gui;
+    return static_cast<GuiState&>(*e.gui);
 }
 
 GuiState* existingGuiState(Engine& e)
 {
-    return e.gui.get();
-}
-
-ProcedureObjects::ProcedureObjects(Engine& e, QObject* eventObject) : gui_(e.gui.get())
-{
-    if (!gui_)
-        return;
-    savedThis_ = gui_->ThisObject;
-    savedThat_ = gui_->ThatObject;
-    gui_->ThisObject = eventObject;
-    if (auto* window = qobject_cast<OrvWindow*>(eventObject))
-        gui_->CurrentWindow = window;
-}
-
-ProcedureObjects::~ProcedureObjects()
-{
-    if (!gui_)
-        return;
-    gui_->ThisObject = savedThis_;
-    gui_->ThatObject = savedThat_;
+    return static_cast<GuiState*>(e.gui.get());
 }
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/keyed_table.h"
+#include "engine/object_layer.h"
 #include "graphics/turtle_state.h"
 
 #include <QList>
@@ -23,9 +24,9 @@ struct Engine;
 class EventRouter;
 class OrvWindow;
 
-struct GuiState {
+struct GuiState final : LayerState {
     GuiState();
-    ~GuiState();
+    ~GuiState() override;
 
     // Registered windows, controls and aliases by script name ("ボタン1",
     // "ウィンドウ2のボタン1", "ウィンドウ2").
@@ -75,20 +76,8 @@ GuiState& guiState(Engine& e);
 // must not start the GUI (end of run, reading registers).
 GuiState* existingGuiState(Engine& e);
 
-// The pronoun objects around a procedure call: こ is the event object (none for
-// an ordinary call; a window event object also becomes the current window),
-// and both こ and そ are the caller's again once the procedure ends.
-class ProcedureObjects {
-public:
-    ProcedureObjects(Engine& e, QObject* eventObject);
-    ~ProcedureObjects();
-    ProcedureObjects(const ProcedureObjects&) = delete;
-    ProcedureObjects& operator=(const ProcedureObjects&) = delete;
-
-private:
-    GuiState* gui_;
-    QPointer<QObject> savedThis_;
-    QPointer<QObject> savedThat_;
-};
+// Installs the GUI's object layer into an engine: from then on the engine
+// reaches the program's windows and objects through it.
+void openObjects(Engine& e);
 
 } // namespace orv

@@ -2,7 +2,7 @@
 
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
-#include "vocabulary/resource_tables.h"
+#include "engine/resource_tables.h"
 
 #include <QCursor>
 #include <QFileInfo>

@@ -1,15 +1,13 @@
 // Reading and setting properties of a program's objects ("ボタン1の文字").
 #pragma once
 
+#include "engine/object_layer.h"
+
 #include <QString>
 
 namespace orv {
 
 struct Engine;
-
-// GetQuietly complains of a missing property only where the program's window
-// can be seen; Probe (does a statement name a property?) never complains.
-enum class PropertyMode { Get, GetQuietly, Probe, Set };
 
 // True when a probe of the reference is known to find no property without
 // trying (no object exists yet that it could name).

@@ -15,7 +15,8 @@
 #include "gui/object_resolution.h"
 #include "gui/orv_window.h"
 #include "gui/property_access.h"
-#include "host/trusted_token.h"
+#include "engine/trusted_token.h"
+#include "host/open_libraries.h"
 
 namespace orv {
 
@@ -44,6 +45,7 @@ std::shared_ptr<Engine> sharedEngine()
     std::shared_ptr<Engine> engine = current.lock();
     if (!engine) {
         engine = std::make_shared<Engine>();
+        openLibraries(*engine);
         current = engine;
     }
     return engine;

@@ -9,10 +9,11 @@
 #include "host/command_line.h"
 #include "host/console_front_end.h"
 #include "host/executable_image.h"
+#include "host/open_libraries.h"
 #include "host/package_reader.h"
 #include "host/package_writer.h"
 #include "engine/security_gate.h"
-#include "host/trusted_token.h"
+#include "engine/trusted_token.h"
 #include "platform/key_store.h"
 #include "platform/text_file.h"
 
@@ -217,6 +218,7 @@ int startUp(int argc, char** argv)
     // The engine's main window owns the message boxes; it shows itself only
     // once the program puts something on it.
     Engine engine;
+    openLibraries(engine);
     OrvWindow* window = nullptr;
     if (!request.console) {
         window = guiState(engine).MainWindow;

@@ -10,7 +10,7 @@
 #include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/statement_memo.h"
-#include "vocabulary/leave_memo.h"
+#include "engine/leave_memo.h"
 #include "engine/text_helpers.h"
 #include "engine/variables.h"
 

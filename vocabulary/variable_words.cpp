@@ -45,7 +45,7 @@ double amountOrOne(Engine& e)
 void putInto(Engine& e)
 {
     const QString target = e.TargetArg;
-    if (e.PropertyTable.contains(target)) {
+    if (e.PropertyTable->contains(target)) {
         reportError(e, msgtext::CannotAssignToCommand, IconError, target);
         return;
     }

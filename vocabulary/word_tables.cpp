@@ -71,4 +71,12 @@ const WordTables& wordTables()
     return tables;
 }
 
+void openVocabulary(Engine& e)
+{
+    const WordTables& tables = wordTables();
+    e.CommandTable = &tables.commands;
+    e.FunctionTable = &tables.functions;
+    e.PropertyTable = &tables.properties;
+}
+
 } // namespace orv

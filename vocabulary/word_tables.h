@@ -1,7 +1,7 @@
 // Builds the command, function and property tables from the families' rows.
 #pragma once
 
-#include "vocabulary/word_row.h"
+#include "engine/word_row.h"
 #include "engine/keyed_table.h"
 
 namespace orv {
@@ -20,6 +20,8 @@ struct WordTables {
 
 // The three tables in the language's registration order, built on first use.
 const WordTables& wordTables();
+// Gives an engine the built-in words.
+void openVocabulary(Engine& e);
 
 // Families of words; each is defined at the bottom of its own source file.
 WordFamily programWords();     // 実行, 日本語処理, 参照

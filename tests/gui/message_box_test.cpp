@@ -2,6 +2,7 @@
 // window, titled with the program title, answered here by a timer.
 #include "dialogs/gui_front_end.h"
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/run_loop.h"
 #include "gui/orv_window.h"
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
         OrvWindow window;
         GuiFrontEnd ui(&window);
         Engine e;
+        openLibraries(e);
         e.ui = &ui;
         BoxAnswerer answerer({QStringLiteral("OK")});
         run(e, QStringLiteral("「こんにちは」を表示"), 0, QString(), false);
@@ -78,6 +80,7 @@ private Q_SLOTS:
         OrvWindow window;
         GuiFrontEnd ui(&window);
         Engine e;
+        openLibraries(e);
         e.ui = &ui;
         BoxAnswerer answerer({QStringLiteral("いいえ"), QStringLiteral("OK")});
         run(e, QStringLiteral("Aは、質問（「続けますか」,質問＋はいといいえ,「確認」）\nAを表示"), 0,

@@ -3,6 +3,7 @@
 // language has (ボタン1をクリック, then ボタンをクリック).
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/run_loop.h"
 #include "engine/variables.h"
 #include "gui/gui_state.h"
@@ -37,6 +38,7 @@ struct Program {
     Engine e;
     explicit Program(const QString& text)
     {
+        openLibraries(e);
         e.ui = &ui;
         run(e, text, 0, QString(), false);
     }
@@ -213,6 +215,7 @@ private Q_SLOTS:
             "手順は　ボタン2でマウスのボタンを下げる\n  Zは、年（左（「2020/01/02」,10））\n  「［Z］」を表示\n  終了\n終わり\n");
         InterruptingUi ui;
         Engine e;
+        openLibraries(e);
         e.ui = &ui;
         ui.e = &e;
         ui.act = [action](Engine& engine) {
@@ -336,6 +339,7 @@ private Q_SLOTS:
     {
         EventUi ui;
         Engine e;
+        openLibraries(e);
         e.ui = &ui;
         run(e, QStringLiteral("ウィンドウ2を作る\nボタン1を作る"), 0, QString(), false);
         QVERIFY(resolveObject(e, QStringLiteral("ウィンドウ2のボタン1"), true));

@@ -1,6 +1,7 @@
 // Object properties read and written by their Japanese names, on widgets made
 // and tagged the way the object registry makes them.
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "gui/control_kinds.h"
 #include "gui/gui_state.h"
 #include "gui/object_properties.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
     {
         ui = {};
         e = std::make_unique<Engine>();
+        openLibraries(*e);
         e->ui = &ui;
         window = guiState(*e).MainWindow;
         window->resize(300, 200);

@@ -1,5 +1,6 @@
 // Colours as programs write them and as they read back.
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "gui/colours.h"
 #include "tests/support/recording_ui.h"
 
@@ -12,7 +13,11 @@ namespace {
 struct Colours : ::testing::Test {
     test::RecordingUi ui;
     Engine e;
-    Colours() { e.ui = &ui; }
+    Colours()
+    {
+        openLibraries(e);
+        e.ui = &ui;
+    }
     QString text(const char* written) { return colourText(colourValue(e, QString::fromUtf8(written))); }
 };
 

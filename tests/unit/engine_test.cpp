@@ -2,6 +2,7 @@
 // recording front end.
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/errors.h"
 #include "engine/procedures.h"
 #include "engine/run_loop.h"
@@ -18,7 +19,11 @@ namespace {
 struct EngineRun : ::testing::Test {
     test::RecordingUi ui;
     Engine e;
-    EngineRun() { e.ui = &ui; }
+    EngineRun()
+    {
+        openLibraries(e);
+        e.ui = &ui;
+    }
 
     void runText(const char* utf8) { run(e, QString::fromUtf8(utf8), 0, QString(), false); }
     QStringList shown() const

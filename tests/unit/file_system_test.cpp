@@ -1,5 +1,6 @@
 // Name patterns, and the folders and links that 作る makes for the file words.
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/statement_analysis.h"
 #include "platform/file_system.h"
 #include "tests/support/recording_ui.h"
@@ -40,6 +41,7 @@ struct Making : ::testing::Test {
     QString oldCurrent = QDir::currentPath();
     Making()
     {
+        openLibraries(e);
         e.ui = &ui;
         QDir::setCurrent(dir.path());
     }

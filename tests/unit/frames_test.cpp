@@ -3,6 +3,7 @@
 // Each calls its procedures a few times, since a frame is made once a
 // procedure's lines have run.
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/run_loop.h"
 #include "tests/support/recording_ui.h"
 
@@ -21,6 +22,7 @@ Outcome runBothWays(const char* program, bool frames, qint64 stepLimit = 0)
 {
     test::RecordingUi ui;
     Engine e;
+    openLibraries(e);
     e.ui = &ui;
     e.framesAllowed = frames;
     e.StepLimit = stepLimit;

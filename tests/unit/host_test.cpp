@@ -1,9 +1,9 @@
 // The runtime's own files: the named value tables it carries and the secret
 // behind the trusted-host token.
 #include "engine/errors.h"
-#include "host/trusted_token.h"
+#include "engine/trusted_token.h"
 #include "platform/data_root.h"
-#include "vocabulary/resource_tables.h"
+#include "engine/resource_tables.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 // Readings through MeCab: what "ふりがな" gives, and the message when no
 // dictionary can be opened.
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/run_loop.h"
 #include "platform/reading.h"
 #include "tests/support/recording_ui.h"
@@ -22,6 +23,7 @@ TEST(Reading, MissingDictionaryIsReportedAndGivesNothing)
 
     test::RecordingUi ui;
     Engine e;
+    openLibraries(e);
     e.ui = &ui;
     run(e, u"「<［ふりがな（「漢字」）］>」を表示"_qs, 0, QString(), false);
     ASSERT_EQ(ui.errors.size(), 1u);

@@ -1,10 +1,11 @@
 // The settings file with its cipher, the per-user key store, and the security
 // gate that reads them.
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/run_loop.h"
 #include "engine/security_gate.h"
-#include "host/pell_sys.h"
-#include "host/trusted_token.h"
+#include "platform/pell_sys.h"
+#include "engine/trusted_token.h"
 #include "platform/key_store.h"
 #include "tests/support/recording_ui.h"
 
@@ -104,6 +105,7 @@ TEST(SecurityGate, DenyingReportsTheStatementUnlessTheHostIsTrusted)
     {
         test::RecordingUi ui;
         Engine e;
+        openLibraries(e);
         e.ui = &ui;
         run(e, program, 0, QString(), false);
         ASSERT_EQ(ui.errors.size(), 1u);
@@ -115,6 +117,7 @@ TEST(SecurityGate, DenyingReportsTheStatementUnlessTheHostIsTrusted)
     {
         test::RecordingUi ui;
         Engine e;
+        openLibraries(e);
         e.ui = &ui;
         run(e, program, trustedHostToken(), QString(), false);
         ASSERT_EQ(ui.errors.size(), 1u);
@@ -125,6 +128,7 @@ TEST(SecurityGate, DenyingReportsTheStatementUnlessTheHostIsTrusted)
         test::RecordingUi ui;
         ui.answers = {7};   // いいえ
         Engine e;
+        openLibraries(e);
         e.ui = &ui;
         run(e, program, 0, QString(), false);
         ASSERT_EQ(ui.messages.size(), 2u);

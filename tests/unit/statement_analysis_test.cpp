@@ -2,6 +2,7 @@
 // arguments are split.
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 #include "engine/engine_caches.h"
 #include "engine/statement_analysis.h"
 #include "tests/support/recording_ui.h"
@@ -17,7 +18,11 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 struct Analysis : ::testing::Test {
     test::RecordingUi ui;
     Engine e;
-    Analysis() { e.ui = &ui; }
+    Analysis()
+    {
+        openLibraries(e);
+        e.ui = &ui;
+    }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built-in vocabulary as the engine builds it: sizes, registration order,
 // and the details the verb, function and property lookups rely on.
 #include "engine/engine.h"
+#include "host/open_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +55,22 @@ const xxCmdData& entry(const Table& table, const char* name)
 TEST(WordTables, EachTableHoldsEveryNameOnce)
 {
     Engine e;
+    openLibraries(e);
     // A name registered twice would be dropped, so the sizes also catch duplicates.
-    EXPECT_EQ(e.CommandTable.size(), 223);
-    EXPECT_EQ(e.FunctionTable.size(), 188);
-    EXPECT_EQ(e.PropertyTable.size(), 27);
+    EXPECT_EQ(e.CommandTable->size(), 223);
+    EXPECT_EQ(e.FunctionTable->size(), 188);
+    EXPECT_EQ(e.PropertyTable->size(), 27);
 }
 
 TEST(WordTables, FirstAndLastNames)
 {
     Engine e;
+    openLibraries(e);
     struct Case { const Table* table; const char* first; const char* last; };
     const Case cases[] = {
-        {&e.CommandTable, "宣言", "えんそう"},
-        {&e.FunctionTable, "応答", "プログラムファイルフォルダ"},
-        {&e.PropertyTable, "色", "ここだけの変数"},
+        {e.CommandTable, "宣言", "えんそう"},
+        {e.FunctionTable, "応答", "プログラムファイルフォルダ"},
+        {e.PropertyTable, "色", "ここだけの変数"},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.table->isEmpty());
@@ -79,6 +82,7 @@ TEST(WordTables, FirstAndLastNames)
 TEST(WordTables, PartialMatchOrderOfVerbs)
 {
     Engine e;
+    openLibraries(e);
     // The first name found inside a verb text wins, so these pairs must keep their order.
     const std::pair<const char*, const char*> earlierLater[] = {
         {"起動して待", "起動"},
@@ -88,8 +92,8 @@ TEST(WordTables, PartialMatchOrderOfVerbs)
         {"開始", "移動開始"},
     };
     for (const auto& [earlier, later] : earlierLater) {
-        const int a = indexOf(e.CommandTable, earlier);
-        const int b = indexOf(e.CommandTable, later);
+        const int a = indexOf(*e.CommandTable, earlier);
+        const int b = indexOf(*e.CommandTable, later);
         ASSERT_GE(a, 0) << earlier;
         ASSERT_GE(b, 0) << later;
         EXPECT_LT(a, b) << earlier << " / " << later;
@@ -99,24 +103,26 @@ TEST(WordTables, PartialMatchOrderOfVerbs)
 TEST(WordTables, RowsOfEveryFamilyTakeTheirPlaceInOrder)
 {
     Engine e;
+    openLibraries(e);
     using Names = std::vector<std::string>;
-    EXPECT_EQ(namesFrom(e.CommandTable, "設定", 5),
+    EXPECT_EQ(namesFrom(*e.CommandTable, "設定", 5),
               (Names{"設定", "日本語処理", "実行", "参照", "呼び出せ"}));
-    EXPECT_EQ(namesFrom(e.CommandTable, "じしょほぞん", 6),
+    EXPECT_EQ(namesFrom(*e.CommandTable, "じしょほぞん", 6),
               (Names{"じしょほぞん", "にほんごしょり", "せんげん", "じっこう", "さんしょう", "すす"}));
-    EXPECT_EQ(namesFrom(e.FunctionTable, "起動時設定", 4),
+    EXPECT_EQ(namesFrom(*e.FunctionTable, "起動時設定", 4),
               (Names{"起動時設定", "エラーメッセージ", "エラー番号", "設定"}));
-    EXPECT_EQ(namesFrom(e.PropertyTable, "ふとさ", 3), (Names{"ふとさ", "エラー", "マウスカーソル"}));
+    EXPECT_EQ(namesFrom(*e.PropertyTable, "ふとさ", 3), (Names{"ふとさ", "エラー", "マウスカーソル"}));
 }
 
 TEST(WordTables, HiraganaSpellingsFollowEveryMainSpelling)
 {
     Engine e;
-    const int lastMain = indexOf(e.CommandTable, "グラデーション");
-    const int firstAlias = indexOf(e.CommandTable, "ひょうじ");
+    openLibraries(e);
+    const int lastMain = indexOf(*e.CommandTable, "グラデーション");
+    const int firstAlias = indexOf(*e.CommandTable, "ひょうじ");
     EXPECT_EQ(lastMain, 142);
     EXPECT_EQ(firstAlias, lastMain + 1);
-    const auto& entries = e.CommandTable.entries();
+    const auto& entries = e.CommandTable->entries();
     for (size_t i = size_t(firstAlias); i < entries.size(); ++i)
         EXPECT_EQ(entries[i].second.Flags, 0) << entries[i].first.toStdString();
 
@@ -133,8 +139,8 @@ TEST(WordTables, HiraganaSpellingsFollowEveryMainSpelling)
         {"参照", 1, "さんしょう"},
     };
     for (const Case& c : cases) {
-        const xxCmdData& main = entry(e.CommandTable, c.main);
-        const xxCmdData& alias = entry(e.CommandTable, c.alias);
+        const xxCmdData& main = entry(*e.CommandTable, c.main);
+        const xxCmdData& alias = entry(*e.CommandTable, c.alias);
         EXPECT_EQ(main.Flags, c.count) << c.main;
         EXPECT_EQ(alias.Flags, 0) << c.alias;
         EXPECT_EQ(alias.FuncPnt, main.FuncPnt) << c.alias;
@@ -144,6 +150,7 @@ TEST(WordTables, HiraganaSpellingsFollowEveryMainSpelling)
 TEST(WordTables, FunctionParticlesInArgumentOrder)
 {
     Engine e;
+    openLibraries(e);
     struct Case { const char* name; short count; const char* particles; };
     const Case cases[] = {
         {"左", 2, "を,文字"},
@@ -157,7 +164,7 @@ TEST(WordTables, FunctionParticlesInArgumentOrder)
         {"配列挿入", 3, ""},
     };
     for (const Case& c : cases) {
-        const xxCmdData& f = entry(e.FunctionTable, c.name);
+        const xxCmdData& f = entry(*e.FunctionTable, c.name);
         EXPECT_EQ(f.Flags, c.count) << c.name;
         EXPECT_EQ(f.Joshi.join(u',').toStdString(), c.particles) << c.name;
     }
@@ -166,43 +173,46 @@ TEST(WordTables, FunctionParticlesInArgumentOrder)
 TEST(WordTables, EveryEntryIsCompleteAndOnlyFunctionsCarryParticles)
 {
     Engine e;
-    for (const Table* table : {&e.CommandTable, &e.FunctionTable, &e.PropertyTable}) {
+    openLibraries(e);
+    for (const Table* table : {e.CommandTable, e.FunctionTable, e.PropertyTable}) {
         for (const auto& [key, data] : table->entries()) {
             EXPECT_EQ(data.Name, key);
             EXPECT_NE(data.FuncPnt, nullptr) << key.toStdString();
-            if (table != &e.FunctionTable) {
+            if (table != e.FunctionTable) {
                 EXPECT_TRUE(data.Joshi.isEmpty()) << key.toStdString();
             }
         }
     }
-    for (const auto& [key, data] : e.PropertyTable.entries())
+    for (const auto& [key, data] : e.PropertyTable->entries())
         EXPECT_EQ(data.Flags, 0) << key.toStdString();
 }
 
 TEST(WordTables, SomeNamesBelongToTwoTables)
 {
     Engine e;
+    openLibraries(e);
     // The way a word is used picks the table: 「入力」 is a verb and a function.
     const char* names[] = {"入力", "設定", "復元", "開け", "タイトル",
                            "作業フォルダ", "マウスカーソル", "色", "起動時設定"};
     for (const char* name : names) {
-        const int tables = int(e.CommandTable.contains(q(name))) + int(e.FunctionTable.contains(q(name)))
-                           + int(e.PropertyTable.contains(q(name)));
+        const int tables = int(e.CommandTable->contains(q(name))) + int(e.FunctionTable->contains(q(name)))
+                           + int(e.PropertyTable->contains(q(name)));
         EXPECT_EQ(tables, 2) << name;
     }
-    EXPECT_TRUE(e.CommandTable.contains(q("入力")));
-    EXPECT_TRUE(e.FunctionTable.contains(q("入力")));
+    EXPECT_TRUE(e.CommandTable->contains(q("入力")));
+    EXPECT_TRUE(e.FunctionTable->contains(q("入力")));
 }
 
 TEST(WordTables, LatinLettersMatchRegardlessOfCase)
 {
     Engine e;
+    openLibraries(e);
     struct Case { const Table* table; const char* asked; const char* registered; };
     const Case cases[] = {
-        {&e.FunctionTable, "orvのバージョン", "Orvのバージョン"},
-        {&e.FunctionTable, "ORVの最終更新日", "Orvの最終更新日"},
-        {&e.FunctionTable, "dcハンドル", "DCハンドル"},
-        {&e.PropertyTable, "jpeg圧縮率", "JPEG圧縮率"},
+        {e.FunctionTable, "orvのバージョン", "Orvのバージョン"},
+        {e.FunctionTable, "ORVの最終更新日", "Orvの最終更新日"},
+        {e.FunctionTable, "dcハンドル", "DCハンドル"},
+        {e.PropertyTable, "jpeg圧縮率", "JPEG圧縮率"},
     };
     for (const Case& c : cases) {
         const xxCmdData* found = c.table->find(q(c.asked));

@@ -1,4 +1,4 @@
-#include "host/pell_sys.h"
+#include "platform/pell_sys.h"
 
 #include "platform/code_page.h"
 #include "platform/data_root.h"

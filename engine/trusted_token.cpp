@@ -1,4 +1,4 @@
-#include "host/trusted_token.h"
+#include "engine/trusted_token.h"
 
 #include "platform/data_root.h"
 

@@ -1,4 +1,4 @@
-#include "vocabulary/resource_tables.h"
+#include "engine/resource_tables.h"
 
 #include <QFile>
 #include <QHash>

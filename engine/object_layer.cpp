@@ -1,0 +1,27 @@
+#include "engine/object_layer.h"
+
+#include "engine/engine.h"
+
+namespace orv {
+
+namespace {
+
+// An engine that no GUI layer was opened into: a console calculator, a test.
+class NoObjects final : public ObjectLayer {
+public:
+    bool probeFindsNothing(Engine&, const QString&) override { return true; }
+    QString propertyAccess(Engine&, const QString&, const QString&, PropertyMode) override { return kNotFound; }
+    void resetObjects(Engine&) override {}
+    void enterProcedure(Engine&, QObject*, PronounObjects&) override {}
+    void leaveProcedure(Engine&, const PronounObjects&) override {}
+};
+
+} // namespace
+
+ObjectLayer& objectLayer(Engine& e)
+{
+    static NoObjects none;
+    return e.objects ? *e.objects : none;
+}
+
+} // namespace orv

@@ -1,0 +1,70 @@
+// What the engine asks of the layer that keeps a program's windows and
+// objects. The engine itself knows no windows: the GUI layer installs itself
+// into an engine (openObjects), and an engine without it has no objects, so
+// every property read answers the not-found marker and nothing is reset.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QObject;
+
+namespace orv {
+
+struct Engine;
+
+// GetQuietly complains of a missing property only where the program's window
+// can be seen; Probe (does a statement name a property?) never complains.
+enum class PropertyMode { Get, GetQuietly, Probe, Set };
+
+// The state an object layer keeps in an engine (its windows and objects).
+struct LayerState {
+    virtual ~LayerState() = default;
+};
+
+// The pronoun objects (こ, そ) of the caller, kept while a procedure runs.
+struct PronounObjects {
+    QPointer<QObject> thisObject;
+    QPointer<QObject> thatObject;
+    bool kept = false;
+};
+
+class ObjectLayer {
+public:
+    virtual ~ObjectLayer() = default;
+    // True when a probe of the reference is known to find no property
+    // without trying (no object exists yet that it could name).
+    virtual bool probeFindsNothing(Engine& e, const QString& reference) = 0;
+    // Gets (the value, or the not-found marker when the text names no object
+    // property) or sets an object's property.
+    virtual QString propertyAccess(Engine& e, const QString& objectAndProperty, const QString& value,
+                                   PropertyMode mode) = 0;
+    // A new run starts with the objects of no earlier run.
+    virtual void resetObjects(Engine& e) = 0;
+    // こ becomes the event object (none for an ordinary call); both pronouns
+    // are the caller's again once the procedure ends.
+    virtual void enterProcedure(Engine& e, QObject* eventObject, PronounObjects& caller) = 0;
+    virtual void leaveProcedure(Engine& e, const PronounObjects& caller) = 0;
+};
+
+// The layer installed in the engine, or one that has no objects.
+ObjectLayer& objectLayer(Engine& e);
+
+// The pronoun objects around a procedure call.
+class ProcedureObjects {
+public:
+    ProcedureObjects(Engine& e, QObject* eventObject) : e_(e) { objectLayer(e).enterProcedure(e, eventObject, caller_); }
+    ~ProcedureObjects()
+    {
+        if (caller_.kept)
+            objectLayer(e_).leaveProcedure(e_, caller_);
+    }
+    ProcedureObjects(const ProcedureObjects&) = delete;
+    ProcedureObjects& operator=(const ProcedureObjects&) = delete;
+
+private:
+    Engine& e_;
+    PronounObjects caller_;
+};
+
+} // namespace orv

@@ -1,0 +1,55 @@
+// The GUI as the engine's object layer.
+#include "gui/gui_state.h"
+
+#include "engine/engine.h"
+#include "gui/object_registry.h"
+#include "gui/orv_window.h"
+#include "gui/property_access.h"
+
+namespace orv {
+
+namespace {
+
+class GuiObjects final : public ObjectLayer {
+public:
+    bool probeFindsNothing(Engine& e, const QString& reference) override
+    {
+        return orv::probeFindsNothing(e, reference);
+    }
+    QString propertyAccess(Engine& e, const QString& objectAndProperty, const QString& value,
+                           PropertyMode mode) override
+    {
+        return orv::propertyAccess(e, objectAndProperty, value, mode);
+    }
+    void resetObjects(Engine& e) override { orv::resetObjects(e); }
+
+    void enterProcedure(Engine& e, QObject* eventObject, PronounObjects& caller) override
+    {
+        GuiState* gui = existingGuiState(e);
+        if (!gui)
+            return;
+        caller = {gui->ThisObject, gui->ThatObject, true};
+        gui->ThisObject = eventObject;
+        // A window's event makes its window the current one.
+        if (auto* window = qobject_cast<OrvWindow*>(eventObject))
+            gui->CurrentWindow = window;
+    }
+    void leaveProcedure(Engine& e, const PronounObjects& caller) override
+    {
+        GuiState* gui = existingGuiState(e);
+        if (!gui)
+            return;
+        gui->ThisObject = caller.thisObject;
+        gui->ThatObject = caller.thatObject;
+    }
+};
+
+} // namespace
+
+void openObjects(Engine& e)
+{
+    static GuiObjects layer;
+    e.objects = &layer;
+}
+
+} // namespace orv

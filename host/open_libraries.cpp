@@ -1,0 +1,14 @@
+#include "host/open_libraries.h"
+
+#include "gui/gui_state.h"
+#include "vocabulary/word_tables.h"
+
+namespace orv {
+
+void openLibraries(Engine& e)
+{
+    openVocabulary(e);
+    openObjects(e);
+}
+
+} // namespace orv
