@@ -3,6 +3,7 @@
 // pen's settings and the colour functions.
 #include "vocabulary/word_tables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -34,42 +35,31 @@ QColor penColour(Engine& e)
     return toQColor(turtle(e).PenColour);
 }
 
-// The number after 前へ, 右へ ...; an empty one is reported and moves nothing.
-std::optional<double> stepNumber(Engine& e)
-{
-    const QString value = evaluate(e, e.ObjectArg);
-    if (trimBlanks(value).isEmpty()) {
-        reportError(e, msg::MissingNumber, IconInformation);
-        return std::nullopt;
-    }
-    return toNumberRaw(value);
-}
-
 // 前へ 100
 void forward(Engine& e)
 {
-    if (const auto n = stepNumber(e))
+    if (const auto n = checkNumber(e, e.ObjectArg))
         moveTurtle(e, *n);
 }
 
 // 後ろへ 100
 void backward(Engine& e)
 {
-    if (const auto n = stepNumber(e))
+    if (const auto n = checkNumber(e, e.ObjectArg))
         moveTurtle(e, -*n);
 }
 
 // 右へ 90
 void turnRight(Engine& e)
 {
-    if (const auto n = stepNumber(e))
+    if (const auto n = checkNumber(e, e.ObjectArg))
         turnTurtle(e, -*n);
 }
 
 // 左へ 90
 void turnLeft(Engine& e)
 {
-    if (const auto n = stepNumber(e))
+    if (const auto n = checkNumber(e, e.ObjectArg))
         turnTurtle(e, *n);
 }
 
