@@ -468,12 +468,12 @@ void rgbFunction(Engine& e)
     const QStringList args = functionArguments(e, 3);
     int parts[3];
     for (int i = 0; i < 3; ++i) {
-        const double value = std::nearbyint(toNumberRaw(args[i]));
-        if (value < 0 || value > 32767) {
+        const std::optional<qint64> value = wholeWithin(toNumberRaw(args[i]), 0, 32767);
+        if (!value) {
             e.FunctionResult.clear();
             return;
         }
-        parts[i] = qMin(255, int(value));
+        parts[i] = qMin(255, int(*value));
     }
     e.FunctionResult = colourText(rgbColour(parts[0], parts[1], parts[2]));
 }
@@ -484,12 +484,12 @@ void hlsFunction(Engine& e)
     const QStringList args = functionArguments(e, 3);
     int parts[3];
     for (int i = 0; i < 3; ++i) {
-        const double value = std::nearbyint(toNumberRaw(args[i]));
-        if (value < -32768 || value > 32767) {
+        const std::optional<qint64> value = wholeWithin<qint16>(toNumberRaw(args[i]));
+        if (!value) {
             e.FunctionResult.clear();
             return;
         }
-        parts[i] = int(value);
+        parts[i] = int(*value);
     }
     const QRgb rgb = hlsToRgb(parts[0], parts[1], parts[2]);
     e.FunctionResult = colourText(rgbColour(qRed(rgb), qGreen(rgb), qBlue(rgb)));
