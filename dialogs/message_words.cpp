@@ -20,7 +20,7 @@ constexpr int kBoxStyles = 201;
 int boxStyle(Engine& e, const QString& text)
 {
     const QString value = evaluateWithConstants(e, kBoxStyles, text);
-    return isNumeric(value) ? int(numericValue(value)) : 0;
+    return int(numericValue(value));
 }
 
 QString titleOr(Engine& e, const QString& text)

@@ -1,5 +1,6 @@
 #include "engine/variables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -47,12 +48,10 @@ std::optional<std::vector<long long>> evaluateIndexes(Engine& e, const QString& 
 {
     std::vector<long long> indexes;
     for (const QString& piece : splitListPieces(list)) {
-        const double value = std::nearbyint(toNumber(e, piece));
-        if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
-            reportError(e, msg::OutOfRange, IconWarning);
+        const std::optional<qint64> value = checkWhole<qint32>(e, toNumber(e, piece));
+        if (!value)
             return std::nullopt;
-        }
-        indexes.push_back((long long)value);
+        indexes.push_back(*value);
     }
     return indexes;
 }
@@ -322,12 +321,9 @@ void assignVariable(Engine& e, const QString& target, const QString& value)
     if (!evaluated)
         return;
     const std::vector<long long>& indexes = *evaluated;
-    for (long long index : indexes) {
-        if (index > kMaxIndex) {
-            reportError(e, msg::OutOfRange, IconWarning);
+    for (long long index : indexes)
+        if (!checkWithin(e, index, std::numeric_limits<long long>::min(), kMaxIndex))
             return;
-        }
-    }
     Variable* existing = findEntry(e, name);
     if (existing && indexes.size() == 1 && indexes[0] > 0) {
         // A field past the end of a list: appended in place, so that a list

@@ -2,6 +2,7 @@
 
 #include "graphics/drawing_values.h"
 
+#include "engine/argument_checks.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -272,12 +273,12 @@ int objectNumber(Engine& e, const QString& text, bool* ok)
     const QString value = evaluate(e, text);
     if (!isNumeric(value))
         return 0;
-    const double rounded = std::nearbyint(numericValue(value));
-    if (!(rounded >= -32768 && rounded <= 32767))
+    const std::optional<qint64> n = wholeWithin<qint16>(numericValue(value));
+    if (!n)
         return 0;
     if (ok)
         *ok = true;
-    return int(rounded);
+    return int(*n);
 }
 
 QObject* makeControl(Engine& e, QString& name)

@@ -1,5 +1,6 @@
 #include "gui/property_values.h"
 
+#include "engine/argument_checks.h"
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 
@@ -18,10 +19,8 @@ PropertyValue prepareValue(Engine& e, const QString& raw)
 
 std::optional<int> shortValue(double number)
 {
-    const double rounded = std::nearbyint(number);
-    if (!(rounded >= -32768 && rounded <= 32767))
-        return std::nullopt;
-    return int(rounded);
+    const std::optional<qint64> n = wholeWithin<qint16>(number);
+    return n ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
 int listIndex(const PropertyValue& v, const QStringList& words)

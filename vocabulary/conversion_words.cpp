@@ -3,6 +3,7 @@
 // key=value lines.
 #include "vocabulary/word_tables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -90,10 +91,8 @@ void restoreFile(Engine& e)
 {
     const QString name = evaluate(e, e.TargetArg);
     const QByteArray bytes = bytesFromBase64(evaluate(e, e.ObjectArg));
-    if (name.isEmpty()) {
-        reportError(e, msg::MissingParticles, IconWarning);
+    if (!checkGiven(e, name, msg::MissingParticles, IconWarning))
         return;
-    }
     if (!securityGate(e))
         return;
     const fs::WriteResult result = fs::replaceFile(name, bytes);
@@ -130,8 +129,8 @@ void scramble(Engine& e)
 {
     const QStringList args = functionArguments(e, 2);
     e.FunctionResult.clear();
-    const double key = std::nearbyint(toNumberRaw(args[1]));
-    if (key < -32768 || key > 65535)
+    const std::optional<qint64> key = wholeWithin(toNumberRaw(args[1]), -32768, 65535);
+    if (!key)
         return;
     const QByteArray bytes = codepage::encode(args[0]);
     if (codepage::decode(bytes) != args[0])
@@ -142,7 +141,7 @@ void scramble(Engine& e)
         int code = static_cast<unsigned char>(bytes[i]);
         if (isLeadByte(code) && i + 1 < bytes.size())
             code = (code << 8) | static_cast<unsigned char>(bytes[++i]);
-        const int result = (int(key) - code + kScrambleAddend) & 0xFFFF;
+        const int result = (int(*key) - code + kScrambleAddend) & 0xFFFF;
         // Each result must read back as one character of its own.
         const bool single = result < 0x100;
         if (isLeadByte(single ? result : result >> 8) == single)

@@ -1,5 +1,6 @@
 #include "vocabulary/data_conversions.h"
 
+#include "engine/argument_checks.h"
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 
@@ -32,10 +33,10 @@ std::optional<QByteArray> bytesFromByteList(const QString& list)
         const QString item = trimBlanks(piece);
         if (!isNumeric(item))
             return std::nullopt;
-        const double value = std::nearbyint(numericValue(item));
-        if (value < -32768 || value > 65535)
+        const std::optional<qint64> value = wholeWithin(numericValue(item), -32768, 65535);
+        if (!value)
             return std::nullopt;
-        bytes.append(char(qint64(value) & 0xFF));
+        bytes.append(char(*value & 0xFF));
     }
     return bytes;
 }

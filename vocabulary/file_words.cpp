@@ -2,6 +2,7 @@
 // operations: copying, moving, renaming, deleting and backing up.
 #include "vocabulary/file_words.h"
 
+#include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -237,7 +238,7 @@ int attributeNumber(Engine& e, const QString& text)
     const QString value = evaluateWithConstants(e, 204, written);
     if (!isNumeric(value))
         return -1;
-    return int(std::nearbyint(numericValue(value)));
+    return int(wholeWithin<qint32>(numericValue(value)).value_or(-1));
 }
 
 // ファイル属性（「a.txt」の読み取り専用ファイルについて）

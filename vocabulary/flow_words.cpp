@@ -2,6 +2,7 @@
 // waiting, pausing, and statements given as values.
 #include "vocabulary/word_tables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -117,7 +118,7 @@ void repeat(Engine& e)
         return;
     }
     const bool counted = !endless && endText.isEmpty();
-    const long long times = countText.isEmpty() ? 0 : wholeNumber(toNumber(e, countText));
+    const long long times = wholeNumber(optNumber(e, countText, 0));
     const bool hasEnd = !endText.isEmpty();
     const long long endValue = hasEnd ? wholeNumber(toNumber(e, endText)) : 0;
     if (!counterName.isEmpty()) {
@@ -277,10 +278,8 @@ int skipToSwitchEnd(const Engine& e, int from)
 // 値について分岐 / 1の場合 / 2、3の場合 / 他の場合 / 分岐終わり
 void branch(Engine& e)
 {
-    if (e.TargetArg.isEmpty()) {
-        reportError(e, msgtext::SwitchNeedsValue, IconInformation);
+    if (!checkGiven(e, e.TargetArg, msgtext::SwitchNeedsValue, IconInformation))
         return;
-    }
     SwitchValue value;
     value.text = evaluate(e, e.TargetArg);
     value.numeric = isNumeric(value.text);
@@ -362,10 +361,8 @@ void waitForEvents(Engine& e)
 // 3秒を待て: events keep running while the program waits.
 void waitSeconds(Engine& e)
 {
-    if (e.ObjectArg.isEmpty()) {
-        reportError(e, msg::MissingNumber, IconInformation);
+    if (!checkGiven(e, e.ObjectArg, msg::MissingNumber, IconInformation))
         return;
-    }
     const double seconds = toNumber(e, e.ObjectArg);
     if (!(seconds > 0))
         return;

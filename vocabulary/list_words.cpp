@@ -5,6 +5,7 @@
 // it and words that store a computed value encode it.
 #include "vocabulary/word_tables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/conditions.h"
 #include "engine/engine.h"
@@ -87,10 +88,8 @@ double numberOf(const QString& item)
 // bad argument, for which the functions answer the empty text.
 std::optional<int> columnNumber(const QString& value)
 {
-    const qint64 n = wholeNumber(numberOf(value));
-    if (n < 0 || n > 32767)
-        return std::nullopt;
-    return int(n);
+    const std::optional<qint64> n = wholeWithin(numberOf(value), 0, 32767);
+    return n ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
 // Takes one line break off the end of a table: a table read from a file ends
@@ -181,9 +180,10 @@ Position readPosition(Engine& e, const QString& raw)
     return {Position::Item, wholeNumber(numberOf(value)), value};
 }
 
-void badPosition(Engine& e, const Position& p)
+// True when the position lies within 1 to `last`; else the message names it.
+bool checkPosition(Engine& e, const Position& p, qint64 last = std::numeric_limits<qint64>::max())
 {
-    reportError(e, msg::BadNumber, IconInformation, p.text);
+    return checkWithin(e, p.n, 1, last, msg::BadNumber, IconInformation, p.text);
 }
 
 // True when every line has field n; else the message names the position.
@@ -305,10 +305,8 @@ void deleteItem(Engine& e)
     const Position p = readPosition(e, raw[1]);
     if (p.kind == Position::Column) {
         Pieces lines = Pieces::lines(table);
-        if (p.n < 1) {
-            badPosition(e, p);
+        if (!checkPosition(e, p))
             return;
-        }
         if (!everyLineHasField(e, lines.list, p.n, p))
             return;
         for (QString& line : lines.list) {
@@ -321,10 +319,8 @@ void deleteItem(Engine& e)
     }
     const bool byLine = p.kind == Position::Line;
     Pieces pieces = byLine ? Pieces::lines(table) : Pieces::items(table);
-    if (p.n < 1 || p.n > pieces.list.size()) {
-        badPosition(e, p);
+    if (!checkPosition(e, p, pieces.list.size()))
         return;
-    }
     pieces.list.removeAt(qsizetype(p.n - 1));
     e.FunctionResult = pieces.join(byLine ? kLineBreak : QStringLiteral(","));
 }
@@ -336,10 +332,8 @@ void insertItem(Engine& e)
     const QString table = evaluate(e, raw[0]);
     const Position p = readPosition(e, raw[1]);
     const QString value = normaliseCommas(evaluate(e, raw[2]));
-    if (p.n < 1) {
-        badPosition(e, p);
+    if (!checkPosition(e, p))
         return;
-    }
     if (p.kind == Position::Column) {
         Pieces lines = Pieces::lines(table);
         const QStringList values = splitListPieces(value);
@@ -391,10 +385,8 @@ void processItems(Engine& e)
     } else {
         Pieces lines = Pieces::lines(table);
         const bool byLine = p.kind == Position::Line;
-        if (p.n < 1 || (byLine && p.n > lines.list.size())) {
-            badPosition(e, p);
+        if (!checkPosition(e, p, byLine ? lines.list.size() : std::numeric_limits<qint64>::max()))
             return;
-        }
         if (byLine) {
             QString& line = lines.list[qsizetype(p.n - 1)];
             QStringList fields = fieldsOf(line);

@@ -2,6 +2,7 @@
 // logic, random numbers, number formats and the date and time words.
 #include "vocabulary/word_tables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -33,25 +34,6 @@ const QElapsedTimer kStartClock = [] {
 double argument(Engine& e)
 {
     return toNumber(e, rawFunctionArguments(e, 1).front());
-}
-
-// An evaluated argument of a function of several: 0 when it is not a number.
-double numberOf(const QString& value)
-{
-    return isNumeric(value) ? numericValue(value) : 0.0;
-}
-
-template <typename Int>
-std::optional<qint64> whole(double value)
-{
-    static_assert(std::numeric_limits<Int>::is_signed);
-    // The top of the range compares against 2^(bits-1) itself: the largest
-    // value rounds up to it as a double, and that no longer fits.
-    constexpr double kBelow = double(std::numeric_limits<Int>::min());
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= kBelow && rounded < -kBelow))
-        return std::nullopt;
-    return qint64(rounded);
 }
 
 // Results that cannot be computed (overflow, no real value) are empty.
@@ -94,7 +76,7 @@ void decimalToHex(Engine& e)
 void truncateDigits(Engine& e)
 {
     const QStringList args = functionArguments(e, 2);
-    answer(e, truncateAt(numberOf(args[0]), numberOf(args[1])));
+    answer(e, truncateAt(numericValue(args[0]), numericValue(args[1])));
 }
 
 // 小数切り捨て（-1.5）
@@ -130,17 +112,17 @@ void trigonometry(Engine& e)
 void roundDigits(Engine& e)
 {
     const QStringList args = functionArguments(e, 2);
-    double digits = numberOf(args[1]);
+    double digits = numericValue(args[1]);
     if (digits > 0)
         digits -= 1;
-    answer(e, roundAt(numberOf(args[0]), digits));
+    answer(e, roundAt(numericValue(args[0]), digits));
 }
 
 // 切り上げ（3.141,2）
 void raiseDigits(Engine& e)
 {
     const QStringList args = functionArguments(e, 2);
-    answer(e, raiseAt(numberOf(args[0]), numberOf(args[1])));
+    answer(e, raiseAt(numericValue(args[0]), numericValue(args[1])));
 }
 
 // 絶対値（-3）
@@ -173,11 +155,12 @@ void logarithm(Engine& e)
 void randomNumber(Engine& e)
 {
     const double n = argument(e);
-    const double bound = std::nearbyint(n >= 0 ? n + 1 : n - 1);
-    if (!(bound >= std::numeric_limits<qint32>::min() && bound <= std::numeric_limits<qint32>::max())) {
+    const std::optional<qint64> whole = wholeWithin<qint32>(n >= 0 ? n + 1 : n - 1);
+    if (!whole) {
         reportError(e, msgtext::NumberTooLarge, IconError);
         return;
     }
+    const double bound = double(*whole);
     const double r = e.random.generateDouble();
     // Below zero the count runs the other way, so that N itself can come out.
     answer(e, bound >= 0 ? std::floor(bound * r) : -std::floor(-bound * r));
@@ -187,8 +170,8 @@ void randomNumber(Engine& e)
 void logic(Engine& e)
 {
     const QStringList args = functionArguments(e, 2);
-    const std::optional<qint64> a = whole<qint32>(numberOf(args[0]));
-    const std::optional<qint64> b = whole<qint32>(numberOf(args[1]));
+    const std::optional<qint64> a = wholeWithin<qint32>(numericValue(args[0]));
+    const std::optional<qint64> b = wholeWithin<qint32>(numericValue(args[1]));
     if (!a || !b) {
         e.FunctionResult.clear();
         return;
@@ -264,7 +247,7 @@ void currency(Engine& e)
 // ファイルサイズ形式（1340）
 void fileSizeFormat(Engine& e)
 {
-    const std::optional<qint64> bytes = whole<qint64>(argument(e));
+    const std::optional<qint64> bytes = wholeWithin<qint64>(argument(e));
     e.FunctionResult = bytes ? byteSizeText(*bytes) : QString();
 }
 
@@ -278,7 +261,7 @@ void now(Engine& e)
         qint64 parts[6];
         const QStringList args = functionArguments(e, 6);
         for (int i = 0; i < 6; ++i) {
-            const std::optional<qint64> part = whole<qint16>(numberOf(args[i]));
+            const std::optional<qint64> part = wholeWithin<qint16>(numericValue(args[i]));
             if (!part) {
                 e.FunctionResult.clear();
                 return;
@@ -354,7 +337,7 @@ void dateAdd(Engine& e)
 {
     const QStringList raw = rawFunctionArguments(e, 3);
     const std::optional<Interval> interval = intervalOf(unitArgument(e, raw[0]), false);
-    const std::optional<qint64> amount = whole<qint64>(numberOf(evaluate(e, raw[1])));
+    const std::optional<qint64> amount = wholeWithin<qint64>(numericValue(evaluate(e, raw[1])));
     const std::optional<DateValue> date = parseDateText(evaluate(e, raw[2]));
     std::optional<DateValue> result;
     if (interval && amount && date)

@@ -3,6 +3,7 @@
 // byte words count bytes of the Japanese code page.
 #include "vocabulary/word_tables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/conditions.h"
 #include "engine/engine.h"
@@ -113,19 +114,6 @@ std::shared_ptr<TextFacts> factsOf(const QString& text)
     return facts;
 }
 
-// A numeric argument as a whole number: 0 when the text is not a number;
-// nothing when it lies outside what the word takes (its result is then empty).
-std::optional<qint64> wholeArgument(const QString& value, qint64 low = std::numeric_limits<qint32>::min(),
-                                    qint64 high = std::numeric_limits<qint32>::max())
-{
-    if (!isNumeric(value))
-        return 0;
-    const double rounded = std::nearbyint(numericValue(value));
-    if (!(rounded >= double(low) && rounded <= double(high)))
-        return std::nullopt;
-    return qint64(rounded);
-}
-
 QString number(qint64 n)
 {
     return QString::number(n);
@@ -147,13 +135,9 @@ void tab(Engine& e)
 void leftPart(Engine& e)
 {
     const QStringList a = functionArguments(e, 2);
-    const std::optional<qint64> n = wholeArgument(a[1]);
+    const std::optional<qint64> n = checkCount(e, a[1]);
     if (!n)
         return;
-    if (*n < 0) {
-        reportError(e, msg::NegativeNumber, IconWarning, a[1]);
-        return;
-    }
     e.FunctionResult = a[0].left(factsOf(a[0])->unitOf(*n));
 }
 
@@ -161,13 +145,9 @@ void leftPart(Engine& e)
 void rightPart(Engine& e)
 {
     const QStringList a = functionArguments(e, 2);
-    const std::optional<qint64> n = wholeArgument(a[1]);
+    const std::optional<qint64> n = checkCount(e, a[1]);
     if (!n)
         return;
-    if (*n < 0) {
-        reportError(e, msg::NegativeNumber, IconWarning, a[1]);
-        return;
-    }
     const auto facts = factsOf(a[0]);
     e.FunctionResult = a[0].mid(facts->unitOf(facts->length() - *n));
 }
@@ -183,10 +163,8 @@ void middlePart(Engine& e)
     const std::optional<qint64> length = withLength ? wholeArgument(a[2]) : std::optional<qint64>(0);
     if (!start || !length)
         return;
-    if (*start < 1 || *length < 0) {
-        reportError(e, msg::OutOfRange, IconWarning);
+    if (!checkAtLeast(e, *start, 1) || !checkAtLeast(e, *length, 0))
         return;
-    }
     const auto facts = factsOf(a[0]);
     const qsizetype from = facts->unitOf(*start - 1);
     const qsizetype to = withLength ? facts->unitOf(*start - 1 + *length) : a[0].size();
@@ -511,9 +489,16 @@ const QRegularExpression& compiledPattern(const QString& pattern, Case c)
                                                                 : QRegularExpression::NoPatternOption));
 }
 
-QString patternError(const QRegularExpression& re, QChar separator)
+// The compiled pattern, or nothing when it is not a valid one (reported with
+// the position and reason, which the pattern words write with `separator`).
+const QRegularExpression* checkPattern(Engine& e, const QString& pattern, Case c, QChar separator)
 {
-    return QString::number(re.patternErrorOffset() + 1) + separator + re.errorString();
+    const QRegularExpression& re = compiledPattern(pattern, c);
+    if (re.isValid())
+        return &re;
+    reportError(e, msg::InvalidPattern, IconError,
+                QString::number(re.patternErrorOffset() + 1) + separator + re.errorString());
+    return nullptr;
 }
 
 // A replacement text with "$1" … "$99", "$&", "$`", "$'" and "$$" filled in
@@ -571,12 +556,10 @@ void patternReplace(Engine& e)
 {
     const QStringList a = functionArguments(e, 3);
     const QString& text = a[0];
-    const QRegularExpression& re = compiledPattern(a[1], Case::Ignored);
-    if (!re.isValid()) {
-        reportError(e, msg::InvalidPattern, IconError, patternError(re, u' '));
+    const QRegularExpression* re = checkPattern(e, a[1], Case::Ignored, u' ');
+    if (!re)
         return;
-    }
-    const QRegularExpressionMatch m = re.match(text);
+    const QRegularExpressionMatch m = re->match(text);
     if (!m.hasMatch()) {
         e.FunctionResult = text;
         return;
@@ -592,13 +575,11 @@ void patternSearch(Engine& e)
     const QStringList args = particleArgs(e, {u"を", u"から"});
     const QString pattern = evaluate(e, args[0]);
     const QString text = evaluate(e, args[1]);
-    const QRegularExpression& re = compiledPattern(pattern, Case::Ignored);
-    if (!re.isValid()) {
-        reportError(e, msg::InvalidPattern, IconError, patternError(re, u' '));
+    const QRegularExpression* re = checkPattern(e, pattern, Case::Ignored, u' ');
+    if (!re)
         return;
-    }
     QStringList found;
-    for (auto it = re.globalMatch(text); it.hasNext();)
+    for (auto it = re->globalMatch(text); it.hasNext();)
         found.append(escapeElement(it.next().captured(0)));
     e.Response = found.join(u',');
 }
@@ -611,16 +592,14 @@ void patternSubmatch(Engine& e)
     const QStringList args = particleArgs(e, {u"を", u"から"});
     const QString pattern = evaluate(e, args[0]);
     const QString text = evaluate(e, args[1]);
-    const QRegularExpression& re = compiledPattern(pattern, Case::Significant);
-    if (!re.isValid()) {
-        reportError(e, msg::InvalidPattern, IconError, patternError(re, u':'));
+    const QRegularExpression* re = checkPattern(e, pattern, Case::Significant, u':');
+    if (!re)
         return;
-    }
-    const QRegularExpressionMatch m = re.match(text);
+    const QRegularExpressionMatch m = re->match(text);
     if (!m.hasMatch())
         return;
     QStringList groups;
-    for (int g = 1; g <= re.captureCount(); ++g)
+    for (int g = 1; g <= re->captureCount(); ++g)
         groups.append(escapeElement(m.captured(g)));
     e.Response = groups.join(u',');
 }

@@ -3,6 +3,7 @@
 // pen's settings and the colour functions.
 #include "vocabulary/word_tables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -34,42 +35,31 @@ QColor penColour(Engine& e)
     return toQColor(turtle(e).PenColour);
 }
 
-// The number after 前へ, 右へ ...; an empty one is reported and moves nothing.
-std::optional<double> stepNumber(Engine& e)
-{
-    const QString value = evaluate(e, e.ObjectArg);
-    if (trimBlanks(value).isEmpty()) {
-        reportError(e, msg::MissingNumber, IconInformation);
-        return std::nullopt;
-    }
-    return toNumberRaw(value);
-}
-
 // 前へ 100
 void forward(Engine& e)
 {
-    if (const auto n = stepNumber(e))
+    if (const auto n = checkNumber(e, e.ObjectArg))
         moveTurtle(e, *n);
 }
 
 // 後ろへ 100
 void backward(Engine& e)
 {
-    if (const auto n = stepNumber(e))
+    if (const auto n = checkNumber(e, e.ObjectArg))
         moveTurtle(e, -*n);
 }
 
 // 右へ 90
 void turnRight(Engine& e)
 {
-    if (const auto n = stepNumber(e))
+    if (const auto n = checkNumber(e, e.ObjectArg))
         turnTurtle(e, -*n);
 }
 
 // 左へ 90
 void turnLeft(Engine& e)
 {
-    if (const auto n = stepNumber(e))
+    if (const auto n = checkNumber(e, e.ObjectArg))
         turnTurtle(e, *n);
 }
 
@@ -478,12 +468,12 @@ void rgbFunction(Engine& e)
     const QStringList args = functionArguments(e, 3);
     int parts[3];
     for (int i = 0; i < 3; ++i) {
-        const double value = std::nearbyint(toNumberRaw(args[i]));
-        if (value < 0 || value > 32767) {
+        const std::optional<qint64> value = wholeWithin(toNumberRaw(args[i]), 0, 32767);
+        if (!value) {
             e.FunctionResult.clear();
             return;
         }
-        parts[i] = qMin(255, int(value));
+        parts[i] = qMin(255, int(*value));
     }
     e.FunctionResult = colourText(rgbColour(parts[0], parts[1], parts[2]));
 }
@@ -494,12 +484,12 @@ void hlsFunction(Engine& e)
     const QStringList args = functionArguments(e, 3);
     int parts[3];
     for (int i = 0; i < 3; ++i) {
-        const double value = std::nearbyint(toNumberRaw(args[i]));
-        if (value < -32768 || value > 32767) {
+        const std::optional<qint64> value = wholeWithin<qint16>(toNumberRaw(args[i]));
+        if (!value) {
             e.FunctionResult.clear();
             return;
         }
-        parts[i] = int(value);
+        parts[i] = int(*value);
     }
     const QRgb rgb = hlsToRgb(parts[0], parts[1], parts[2]);
     e.FunctionResult = colourText(rgbColour(qRed(rgb), qGreen(rgb), qBlue(rgb)));

@@ -1,6 +1,7 @@
 // Words that store and change variables, and "それ", the last result.
 #include "vocabulary/word_tables.h"
 
+#include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -17,15 +18,6 @@ namespace orv {
 
 namespace {
 
-template <typename Int>
-std::optional<qint64> wholeNumber(double value)
-{
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max()))
-        return std::nullopt;
-    return qint64(rounded);
-}
-
 // The variable's value as a 16-bit whole number; nothing when the variable does
 // not exist, is not a number or overflows (the statement is then abandoned).
 std::optional<qint64> variableAsInt16(Engine& e, const QString& name)
@@ -33,12 +25,12 @@ std::optional<qint64> variableAsInt16(Engine& e, const QString& name)
     const QString value = lookupVariable(e, name);
     if (value == kNotFound || !isNumeric(value))
         return std::nullopt;
-    return wholeNumber<qint16>(numericValue(value));
+    return wholeWithin<qint16>(numericValue(value));
 }
 
 double amountOrOne(Engine& e)
 {
-    return e.ObjectArg.isEmpty() ? 1.0 : toNumber(e, e.ObjectArg);
+    return optNumber(e, e.ObjectArg, 1.0);
 }
 
 // 5をAに入れる
@@ -68,10 +60,10 @@ void addTo(Engine& e)
 {
     const QString name = e.TargetArg;
     const std::optional<qint64> value = variableAsInt16(e, name);
-    const std::optional<qint64> amount = wholeNumber<qint16>(amountOrOne(e));
+    const std::optional<qint64> amount = wholeWithin<qint16>(amountOrOne(e));
     if (!value || !amount)
         return;
-    const std::optional<qint64> sum = wholeNumber<qint16>(double(*value + *amount));
+    const std::optional<qint64> sum = wholeWithin<qint16>(double(*value + *amount));
     if (sum)
         assignVariable(e, name, QString::number(*sum));
 }
@@ -81,7 +73,7 @@ void subtractFrom(Engine& e)
 {
     const QString name = e.TargetArg;
     const std::optional<qint64> value = variableAsInt16(e, name);
-    const std::optional<qint64> amount = wholeNumber<qint32>(amountOrOne(e));
+    const std::optional<qint64> amount = wholeWithin<qint32>(amountOrOne(e));
     if (!value || !amount)
         return;
     assignVariable(e, name, QString::number(*value - *amount));
