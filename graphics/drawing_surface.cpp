@@ -2,7 +2,6 @@
 
 #include "graphics/drawing_values.h"
 #include "graphics/flood_fill.h"
-#include "gui/control_kinds.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -198,11 +197,6 @@ void DrawingSurface::growImage(const QSize& size)
         painter.drawImage(0, 0, image_);
     }
     image_ = std::move(grown);
-}
-
-int deviceContextHandle(QWidget* surface)
-{
-    return handleOf(surface);
 }
 
 } // namespace orv

@@ -88,8 +88,5 @@ private:
     QColor backColour_ = Qt::white;
 };
 
-// The number that stands for a surface's device context: its handle, since
-// the surface draws through no context of its own.
-int deviceContextHandle(QWidget* surface);
 
 } // namespace orv

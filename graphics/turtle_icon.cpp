@@ -1,8 +1,5 @@
 #include "graphics/turtle_icon.h"
 
-#include "gui/control_kinds.h"
-#include "gui/orv_window.h"
-
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -88,19 +85,6 @@ QImage turtlePicture(int number)
     if (picture.isNull())
         picture = paintBearing(bearing);
     return picture;
-}
-
-QLabel* makeTurtleIcon(OrvWindow* window, int index)
-{
-    auto* icon = new QLabel(window);
-    tagControl(icon, ControlArray::MainIcon, index);
-    icon->setObjectName(QStringLiteral("MainIcon%1").arg(index));
-    icon->setFixedSize(kTurtleIconSize, kTurtleIconSize);
-    icon->setAttribute(Qt::WA_TranslucentBackground);
-    icon->setPixmap(QPixmap::fromImage(turtlePicture(kTurtlePictureUp)));
-    icon->hide();
-    window->elements(ControlArray::MainIcon).insert(index, icon);
-    return icon;
 }
 
 } // namespace orv

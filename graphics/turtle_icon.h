@@ -6,20 +6,12 @@
 
 #include <QImage>
 
-class QLabel;
-
 namespace orv {
-
-class OrvWindow;
 
 inline constexpr int kTurtleIconSize = 32;
 inline constexpr int kTurtlePictureUp = 101;
 
 // The picture with that number; a null image for numbers that have none.
 QImage turtlePicture(int number);
-
-// A new turtle icon on the window: MainIcon element `index`, hidden, showing
-// the turtle facing up.
-QLabel* makeTurtleIcon(OrvWindow* window, int index);
 
 } // namespace orv

@@ -14,7 +14,7 @@
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 #include "graphics/drawing_surface.h"
-#include "gui/colours.h"
+#include "graphics/colours.h"
 #include "gui/control_kinds.h"
 #include "gui/font_names.h"
 #include "gui/gui_state.h"

@@ -7,7 +7,7 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
-#include "gui/colours.h"
+#include "graphics/colours.h"
 #include "gui/control_kinds.h"
 #include "gui/picture_box.h"
 #include "gui/shape_widget.h"

@@ -16,6 +16,7 @@
 #include "gui/orv_window.h"
 #include "gui/picture_box.h"
 #include "gui/shape_widget.h"
+#include "gui/turtle_place.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,6 +8,7 @@
 #include "gui/make_control.h"
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
+#include "gui/turtle_place.h"
 
 #include <QGuiApplication>
 #include <QScreen>

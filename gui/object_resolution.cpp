@@ -10,6 +10,7 @@
 #include "gui/make_window.h"
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
+#include "gui/turtle_place.h"
 #include "platform/kana.h"
 
 #include <QApplication>

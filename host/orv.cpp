@@ -9,7 +9,7 @@
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "engine/text_limits.h"
-#include "gui/colours.h"
+#include "graphics/colours.h"
 #include "gui/gui_state.h"
 #include "gui/object_registry.h"
 #include "gui/object_resolution.h"

@@ -10,15 +10,17 @@
 #include "engine/evaluate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
-#include "graphics/clear_object.h"
+#include "gui/clear_object.h"
 #include "graphics/drawing_surface.h"
 #include "graphics/drawing_values.h"
 #include "graphics/hls_colour.h"
 #include "graphics/turtle_state.h"
-#include "gui/colours.h"
+#include "graphics/colours.h"
 #include "gui/gui_state.h"
 #include "gui/object_resolution.h"
 #include "gui/orv_window.h"
+#include "gui/control_kinds.h"
+#include "gui/turtle_place.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -495,11 +497,12 @@ void hlsFunction(Engine& e)
     e.FunctionResult = colourText(rgbColour(qRed(rgb), qGreen(rgb), qBlue(rgb)));
 }
 
-// DCハンドル
+// DCハンドル: the window's handle, since a surface draws through no device
+// context of its own.
 void deviceContext(Engine& e)
 {
     OrvWindow* window = guiState(e).CurrentWindow;
-    e.FunctionResult = window ? QString::number(deviceContextHandle(window)) : QString();
+    e.FunctionResult = window ? QString::number(handleOf(window)) : QString();
 }
 
 constexpr auto C = Table::Command;

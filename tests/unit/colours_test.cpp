@@ -1,7 +1,7 @@
 // Colours as programs write them and as they read back.
 #include "engine/engine.h"
 #include "host/open_libraries.h"
-#include "gui/colours.h"
+#include "graphics/colours.h"
 #include "tests/support/recording_ui.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "graphics/flood_fill.h"
 #include "graphics/hls_colour.h"
 #include "graphics/turtle_icon.h"
+#include "gui/turtle_place.h"
 #include "graphics/turtle_state.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "graphics/clear_object.h"
+#include "gui/clear_object.h"
 
 #include "graphics/drawing_surface.h"
 #include "gui/orv_window.h"

@@ -1,4 +1,4 @@
-#include "gui/colours.h"
+#include "graphics/colours.h"
 
 #include "engine/engine.h"
 #include "engine/evaluate.h"
