@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace orv::editor {
 
@@ -139,9 +140,9 @@ int CodeEditor::lineAt(int y) const
 void CodeEditor::paintMargin(QPaintEvent* event, QWidget* margin)
 {
     QPainter painter(margin);
+    painter.setFont(font());
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     painter.setRenderHint(QPainter::Antialiasing);
-    const int lineHeight = fontMetrics().height();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
         if (box.top() > event->rect().bottom())
@@ -149,6 +150,8 @@ void CodeEditor::paintMargin(QPaintEvent* event, QWidget* margin)
         if (!block.isVisible() || box.bottom() < event->rect().top())
             continue;
         const int top = int(box.top());
+        // Lines with characters of a fallback font stand taller than the font's own.
+        const int lineHeight = std::max(int(box.height()), fontMetrics().height());
         const int number = block.blockNumber() + 1;
         if (dynamic_cast<BreakpointMark*>(block.userData())) {
             painter.setPen(Qt::NoPen);
@@ -163,9 +166,12 @@ void CodeEditor::paintMargin(QPaintEvent* event, QWidget* margin)
             const QPoint arrow[3] = {{3, mid - 5}, {3, mid + 5}, {kMarkColumn - 2, mid}};
             painter.drawPolygon(arrow, 3);
         }
+        // On the text's own baseline, so the number sits level with its line.
+        const QTextLine first = block.layout()->lineAt(0);
+        const int baseline = top + int(first.isValid() ? first.y() + first.ascent() : fontMetrics().ascent());
+        const QString digits = QString::number(number);
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(QRect(kMarkColumn, top, margin->width() - kMarkColumn - 4, lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+        painter.drawText(margin->width() - 4 - fontMetrics().horizontalAdvance(digits), baseline, digits);
     }
 }
 

@@ -11,6 +11,10 @@ int runEditor(const QString& path)
     EditorWindow window;
     if (!path.isEmpty())
         window.openFile(path);
+    // The engine keeps Qt from quitting with the last window, and quit()
+    // would first ask the program's hidden window to close: the editor ends
+    // the loop itself.
+    QObject::connect(&window, &EditorWindow::closed, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     window.show();
     window.offerRecovery();
     return QApplication::exec();

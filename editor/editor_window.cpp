@@ -155,6 +155,11 @@ void EditorWindow::createActions()
     clearBreakpointsAction_ = make(QStringLiteral("すべてのブレークポイントを解除"), QKeySequence(),
                                    [this] { code_->clearBreakpoints(); });
     stepAction_->setToolTip(QStringLiteral("一時停止中に一行だけ実行して、また止まります (F10)"));
+    // The toolbar shows the words without their menu keys.
+    runAction_->setIconText(QStringLiteral("実行"));
+    stepAction_->setIconText(QStringLiteral("ステップ"));
+    stopAction_->setIconText(QStringLiteral("停止"));
+    breakpointAction_->setIconText(QStringLiteral("ブレークポイント"));
 }
 
 void EditorWindow::createMenus()
@@ -228,6 +233,7 @@ void EditorWindow::createStatusBar()
     state_->setObjectName(QStringLiteral("runState"));
     format_ = new QLabel(this);
     position_ = new QLabel(this);
+    state_->setText(QStringLiteral("F5 で実行します。行番号をクリックするとブレークポイントを付けられます。"));
     statusBar()->addWidget(state_, 1);
     statusBar()->addPermanentWidget(position_);
     statusBar()->addPermanentWidget(format_);
@@ -433,6 +439,7 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     dropRecoveryText();
     find_->close();
     event->accept();
+    Q_EMIT closed();
 }
 
 // Running.
@@ -519,12 +526,14 @@ void EditorWindow::whenErrorReported(int line, const QString& message)
         code_->setErrorLine(line);
 }
 
-void EditorWindow::whenFinished(bool afterError)
+void EditorWindow::whenFinished(RunSession::End end)
 {
     code_->setPausedLine(0);
     code_->setReadOnly(document_.isReadOnly());
     variables_->clear();
-    const QString how = afterError ? QStringLiteral("エラーで停止しました") : QStringLiteral("終了しました");
+    const QString how = end == RunSession::End::AfterError ? QStringLiteral("エラーで停止しました")
+                        : end == RunSession::End::Stopped  ? QStringLiteral("停止しました")
+                                                           : QStringLiteral("終了しました");
     output_->appendPlainText(QStringLiteral("―― %1 ――").arg(how));
     state_->setText(how);
     updateRunActions();
@@ -548,7 +557,11 @@ void EditorWindow::showVariables()
 void EditorWindow::updateRunActions()
 {
     const RunSession::State state = session_.state();
-    runAction_->setText(state == RunSession::State::Paused ? QStringLiteral("続行(&R)") : QStringLiteral("実行(&R)"));
+    const bool paused = state == RunSession::State::Paused;
+    runAction_->setText(paused ? QStringLiteral("続行(&R)") : QStringLiteral("実行(&R)"));
+    runAction_->setIconText(paused ? QStringLiteral("続行") : QStringLiteral("実行"));
+    // Values are only true while the run waits.
+    variables_->setEnabled(paused);
     runAction_->setEnabled(state != RunSession::State::Running);
     stepAction_->setEnabled(state == RunSession::State::Paused);
     stopAction_->setEnabled(state != RunSession::State::Idle);

@@ -46,6 +46,10 @@ public:
     RunSession& session() { return session_; }
     const ProgramDocument& document() const { return document_; }
 
+Q_SIGNALS:
+    // The user closed the editor (after saving or discarding the text).
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -71,7 +75,7 @@ private:
     void whenPaused(int line);
     void whenResumed();
     void whenErrorReported(int line, const QString& message);
-    void whenFinished(bool afterError);
+    void whenFinished(RunSession::End end);
     void showVariables();
     void updateRunActions();
     void updateTitle();

@@ -71,14 +71,17 @@ void RunSession::run(const QString& text, const QString& fileName, const QList<b
     if (state_ != State::Idle)
         return;
     state_ = State::Running;
+    stopped_ = false;
     orv_->SetStopLine(stopLines);
     Q_EMIT started();
     orv_->Run(text, trustedHostToken(), fileName, false);
-    const bool afterError = orv_->GetStatus() == StoppedAfterError;
+    const End end = orv_->GetStatus() == StoppedAfterError ? End::AfterError
+                    : stopped_                              ? End::Stopped
+                                                            : End::Normal;
     state_ = State::Idle;
     // In a normal run the process ends here and takes the windows with it.
     resetObjects(orv_->engine());
-    Q_EMIT finished(afterError);
+    Q_EMIT finished(end);
 }
 
 void RunSession::setStopLines(const QList<bool>& stopLines)
@@ -108,6 +111,7 @@ void RunSession::stop()
 {
     if (state_ == State::Idle)
         return;
+    stopped_ = true;
     orv_->DoStop();
 }
 

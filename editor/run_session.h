@@ -26,6 +26,9 @@ public:
     ~RunSession() override;
 
     enum class State { Idle, Running, Paused };
+    // How a run ended: off its end (or by 終了), by the editor's stop, or by
+    // Cancel in an error box.
+    enum class End { Normal, Stopped, AfterError };
     State state() const { return state_; }
 
     // Runs the text to its end (serving events meanwhile) and answers when
@@ -47,13 +50,13 @@ Q_SIGNALS:
     void resumed();
     void reported(const QString& text);
     void errorReported(int line, const QString& message);
-    // `afterError`: the run was stopped from an error box.
-    void finished(bool afterError);
+    void finished(RunSession::End end);
 
 private:
     std::unique_ptr<UserInterface> ui_;
     std::unique_ptr<Orv> orv_;
     State state_ = State::Idle;
+    bool stopped_ = false;
 };
 
 } // namespace orv::editor

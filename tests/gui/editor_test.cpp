@@ -240,6 +240,7 @@ private Q_SLOTS:
         window.runOrContinue();
         QCOMPARE(window.session().state(), RunSession::State::Idle);
         QVERIFY(!paneText(window, "outputPane").contains(QStringLiteral("まだ")));
+        QVERIFY(paneText(window, "outputPane").contains(QStringLiteral("停止しました")));
 
         window.codeEditor()->setPlainText(QStringLiteral("「次の実行」を報告\n"));
         window.runOrContinue();
