@@ -166,11 +166,12 @@ void processMessagesInLoop(Engine& e)
 }
 
 // A line an editor marked as a breakpoint pauses the run before it, and the
-// run waits (serving events) until the host resumes or stops it.
-void stopAtBreakpoint(Engine& e, int index)
+// run waits (serving events) until the host resumes or stops it. False when
+// the run was stopped meanwhile: the paused line must not run then.
+bool stopAtBreakpoint(Engine& e, int index)
 {
     if (index >= int(e.StopLines.size()) || !e.StopLines[index] || e.RunStatus != Running)
-        return;
+        return true;
     doPause(e);
     while (e.RunStatus == Paused && !e.StopRequest && e.ui->canReceiveEvents()) {
         processMessages(e);
@@ -178,6 +179,7 @@ void stopAtBreakpoint(Engine& e, int index)
     }
     if (e.RunStatus == Paused)
         e.RunStatus = Running;
+    return !e.StopRequest;
 }
 
 bool stepLimitReached(Engine& e)
@@ -251,9 +253,8 @@ void runLine(Engine& e, int index, CompiledLine& compiled)
     // The run may replace the slots and the lines, and so may the events a
     // paused line serves; the count keeps this one.
     ++compiled.running;
-    if (index < e.StopLines.size() && e.StopLines[index])
-        stopAtBreakpoint(e, index);
-    runCompiledLine(e, compiled);
+    if (!(index < e.StopLines.size() && e.StopLines[index]) || stopAtBreakpoint(e, index))
+        runCompiledLine(e, compiled);
     if (--compiled.running == 0 && compiled.retired) {
         compiled.retired = false;
         e.caches->dropRetired(&compiled);

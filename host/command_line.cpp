@@ -73,6 +73,15 @@ StartRequest parseCommandLine(const QString& executable, const QStringList& argu
             request.path = level;
             return request;
         }
+        if (first == u"--edit") {
+            if (args.size() > 2) {
+                request.problem = QStringLiteral("--edit: 開くプログラムのファイルは一つだけ指定してください。");
+                return request;
+            }
+            request.action = StartRequest::Edit;
+            request.path = args.value(1);
+            return request;
+        }
         if (first == u"--console") {
             request.console = true;
             args.removeFirst();

@@ -7,9 +7,9 @@
 namespace orv {
 
 struct StartRequest {
-    enum Action { Help, Version, RunFile, ChooseFile, Packaged, Pack, Encode, Security, Usage } action = Usage;
+    enum Action { Help, Version, RunFile, ChooseFile, Packaged, Pack, Encode, Security, Edit, Usage } action = Usage;
     bool console = false;
-    QString path;          // the script file for RunFile; the program for Pack and Encode
+    QString path;          // the script file for RunFile and Edit; the program for Pack and Encode
     QStringList attached;  // Pack: the files that travel with the program
     QString output;        // Pack and Encode: the file to write (-o)
     QString problem;       // Usage: what is wrong with the command line, if known

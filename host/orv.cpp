@@ -18,6 +18,9 @@
 #include "engine/trusted_token.h"
 #include "host/open_libraries.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace orv {
 
 namespace {
@@ -76,7 +79,11 @@ Orv::Orv(UserInterface* ui) : engine_(sharedEngine())
     // may show a compiled line's texts, and a host that calls back into the
     // engine (to set the program, say) may drop that line meanwhile.
     e.hostCommand = [this](QString verb, QString noun) { return xCallBack(2, verb, noun) == u"True"; };
-    e.hostNotify = [this](QString kind, QString text) { xCallBack(2, kind, text); };
+    e.hostNotify = [this](QString kind, QString text) {
+        if (kind == u"中断")
+            endStep();
+        xCallBack(2, kind, text);
+    };
     e.hostQuery = [this](QString kind) { return xCallBack(0, kind, QString()); };
     e.hostAssign = [this](QString property, QString value) { xCallBack(1, property, value); };
 }
@@ -95,6 +102,27 @@ Orv::~Orv()
 void Orv::DoPause()
 {
     doPause(*engine_);
+}
+
+void Orv::DoStep()
+{
+    Engine& e = *engine_;
+    if (e.RunStatus != Paused)
+        return;
+    if (!stepping_) {
+        hostStopLines_ = e.StopLines;
+        stepping_ = true;
+    }
+    e.StopLines = QList<bool>(std::max(e.ProgramLines.size(), hostStopLines_.size()), true);
+    doPause(e);
+}
+
+void Orv::endStep()
+{
+    if (!stepping_)
+        return;
+    stepping_ = false;
+    engine_->StopLines = std::exchange(hostStopLines_, {});
 }
 
 void Orv::DoStop()
@@ -158,6 +186,7 @@ QString Orv::GetForEditor(int flag) const
 void Orv::Run(const QString& program, qint32 token, const QString& fileName, bool preserve)
 {
     run(*engine_, program, token, fileName, preserve);
+    endStep();
 }
 
 void Orv::RunComnd(const QString& line)
@@ -167,7 +196,9 @@ void Orv::RunComnd(const QString& line)
 
 bool Orv::RunFile(const QString& fileName, qint32 token, bool preserve)
 {
-    return runFile(*engine_, fileName, token, preserve);
+    const bool read = runFile(*engine_, fileName, token, preserve);
+    endStep();
+    return read;
 }
 
 QVariant Orv::GetSetInfo(const QString& kind, const QString& content)
@@ -278,7 +309,10 @@ void Orv::SetDebugObj(bool editor)
 
 void Orv::SetStopLine(const QList<bool>& lines)
 {
-    setStopLine(*engine_, lines);
+    if (stepping_)
+        hostStopLines_ = lines;
+    else
+        setStopLine(*engine_, lines);
 }
 
 QString Orv::xCallBack(int kind, const QString& A, const QString& E)

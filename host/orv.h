@@ -34,6 +34,9 @@ public:
     std::function<bool(const QString& word, const QString& argument)> HostCommandEx;
 
     void DoPause();
+    // Resumes a paused run for one line: it pauses again before the next line
+    // that runs, inside a procedure that line calls too.
+    void DoStep();
     void DoStop();
     short GetErrLine() const;
     QString GetErrWord() const;
@@ -59,6 +62,11 @@ private:
     std::shared_ptr<Engine> engine_;
     std::unique_ptr<UserInterface> ownUi_;
     bool eventsEnabled_ = false;
+    // While a step runs every line stops; the host's own lines come back at
+    // the next pause or at the end of the run.
+    bool stepping_ = false;
+    QList<bool> hostStopLines_;
+    void endStep();
 };
 
 } // namespace orv

@@ -115,6 +115,11 @@ void orv_pause(orv_engine* engine)
     engine->orv.DoPause();
 }
 
+void orv_step(orv_engine* engine)
+{
+    engine->orv.DoStep();
+}
+
 int orv_status(orv_engine* engine)
 {
     return engine->orv.GetStatus();

@@ -1,6 +1,7 @@
 #include "host/start_up.h"
 
 #include "dialogs/gui_front_end.h"
+#include "editor/editor_main.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/run_loop.h"
@@ -36,6 +37,7 @@ const char kHelp[] =
     "        orvrun --pack プログラム.orv [添付ファイル…] -o 実行ファイル\n"
     "        orvrun --encode プログラム.orv -o プログラム.orx\n"
     "        orvrun --security [allow|ask|deny]\n"
+    "        orvrun --edit [プログラム.orv]\n"
     "\n"
     "Orvane のプログラムを実行します。ファイルを指定しないと、開くファイルを選ぶ画面が出ます。\n"
     "\n"
@@ -52,6 +54,8 @@ const char kHelp[] =
     "  --security  危ない命令（システムの終了、ファイルの保存や削除、プログラムの起動など）を\n"
     "              ほかのプログラムから動かされたときに、実行する（allow）、そのたびに\n"
     "              確認する（ask）、実行しない（deny）を選びます。指定しないと今の設定を表示します。\n"
+    "  --edit      プログラムを書いて実行するエディタを開きます。F5 で実行（一時停止中は続行）、\n"
+    "              Shift+F5 で停止、F10 で一行ずつ実行。行番号をクリックするとブレークポイントです。\n"
     "  --help      この説明を表示します。\n"
     "  --version   版を表示します。\n"
     "\n"
@@ -214,6 +218,8 @@ int startUp(int argc, char** argv)
         }
         app = std::make_unique<QApplication>(argc, argv);
     }
+    if (request.action == StartRequest::Edit)
+        return editor::runEditor(request.path);
 
     // The engine's main window owns the message boxes; it shows itself only
     // once the program puts something on it.

@@ -38,6 +38,9 @@ void orv_run_line(orv_engine* engine, const char* line);
 void orv_stop(orv_engine* engine);
 /* Pauses a running program, or resumes a paused one. */
 void orv_pause(orv_engine* engine);
+/* Resumes a paused program for one line: the run pauses again ("中断")
+   before the next line it runs. Does nothing unless the run is paused. */
+void orv_step(orv_engine* engine);
 /* 0 running, 1 idle, 2 paused, 3 stopped after an error. */
 int orv_status(orv_engine* engine);
 /* Lines (counted from 0) before which the run pauses. */

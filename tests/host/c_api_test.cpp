@@ -18,6 +18,8 @@ struct Host {
     std::string variablesAtBreak;
     int errorLineAtBreak = 0;
     int statusAtBreak = -1;
+    int stepsLeft = 0;              // steps to take from a pause before resuming
+    std::vector<int> pausedLines;
 };
 
 int onCommand(void* user, const char* word, const char* argument)
@@ -31,7 +33,13 @@ int onCommand(void* user, const char* word, const char* argument)
         orv_free(variables);
         host.errorLineAtBreak = orv_error_line(host.engine);
         host.statusAtBreak = orv_status(host.engine);
-        orv_pause(host.engine);
+        host.pausedLines.push_back(host.errorLineAtBreak);
+        if (host.stepsLeft > 0) {
+            --host.stepsLeft;
+            orv_step(host.engine);
+        } else {
+            orv_pause(host.engine);
+        }
     }
     return 0;
 }
@@ -91,6 +99,18 @@ TEST_F(CApi, StopsAtABreakpointAndResumes)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "56");
     EXPECT_EQ(orv_status(host.engine), 1);
+    orv_set_breakpoints(host.engine, nullptr, 0);
+}
+
+TEST_F(CApi, StepsLineByLineFromABreakpoint)
+{
+    const int breakpoints[] = {0, 1};
+    orv_set_breakpoints(host.engine, breakpoints, 2);
+    host.stepsLeft = 2;
+    orv_run(host.engine, "Xは、1\nXは、X+1\nXは、X+1\nXは、X+1\n「［X］」を表示", "");
+    EXPECT_EQ(host.pausedLines, (std::vector<int>{2, 3, 4}));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "4");
     orv_set_breakpoints(host.engine, nullptr, 0);
 }
 

@@ -49,12 +49,15 @@ TEST(CommandLine, ChoosesTheStartMode)
         {"orvrun", {"--security", "ask"}, StartRequest::Security, false, ""},
         {"orvrun", {"--security", "maybe"}, StartRequest::Usage, false, ""},
         {"orvrun", {"a.orv", "--help"}, StartRequest::RunFile, false, "a.orv --help"},
+        {"orvrun", {"--edit"}, StartRequest::Edit, false, ""},
+        {"orvrun", {"--edit", "my program.orv"}, StartRequest::Edit, false, "my program.orv"},
+        {"orvrun", {"--edit", "a.orv", "b.orv"}, StartRequest::Usage, false, ""},
     };
     for (const Case& c : cases) {
         const StartRequest r = parse(c.exe, c.args);
         EXPECT_EQ(r.action, c.action) << c.exe << " " << (c.args.size() ? *c.args.begin() : "");
         EXPECT_EQ(r.console, c.console) << c.exe;
-        if (c.action == StartRequest::RunFile) {
+        if (c.action == StartRequest::RunFile || c.action == StartRequest::Edit) {
             EXPECT_EQ(r.path, q(c.path)) << c.exe;
         }
     }
