@@ -6,7 +6,7 @@
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
 #include "host/orv.h"
-#include "host/trusted_token.h"
+#include "engine/trusted_token.h"
 
 namespace orv::editor {
 
