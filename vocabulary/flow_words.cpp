@@ -237,10 +237,12 @@ void jump(Engine& e)
     e.JumpToLabel = true;
 }
 
+// A numeric switch compares whole numbers: rounded, but kept as doubles, so
+// that a number past the range of an integer matches itself, never 0.
 struct SwitchValue {
     QString text;
     bool numeric;
-    long long number;
+    double number;
 };
 
 bool caseMatches(Engine& e, const SwitchValue& value, const QString& caseText)
@@ -250,7 +252,7 @@ bool caseMatches(Engine& e, const SwitchValue& value, const QString& caseText)
                                    : QStringList{caseText};
     for (const QString& piece : values) {
         const QString v = evaluate(e, piece);
-        if (value.numeric ? isNumeric(v) && wholeNumber(numericValue(v)) == value.number : v == value.text)
+        if (value.numeric ? isNumeric(v) && std::nearbyint(numericValue(v)) == value.number : v == value.text)
             return true;
     }
     return false;
@@ -283,7 +285,7 @@ void branch(Engine& e)
     SwitchValue value;
     value.text = evaluate(e, e.TargetArg);
     value.numeric = isNumeric(value.text);
-    value.number = value.numeric ? wholeNumber(numericValue(value.text)) : 0;
+    value.number = value.numeric ? std::nearbyint(numericValue(value.text)) : 0;
 
     const int count = int(e.ProgramLines.size());
     int level = 0;
