@@ -186,9 +186,12 @@ struct Engine {
 // procedure on top of a waiting statement) and put back when that returns,
 // so that no handler ever sees another call's inputs.
 struct SavedRegisters {
+    // The function registers are taken, not copied: a nested call sets its
+    // own before it reads them. The statement registers are copied, since a
+    // procedure call binds its arguments from its own statement's.
     explicit SavedRegisters(Engine& engine)
-        : e(engine), functionArgs(engine.FunctionArgs), functionResult(engine.FunctionResult),
-          functionName(engine.FunctionName), extraArg(engine.ExtraArg), running(engine.running),
+        : e(engine), functionArgs(std::move(engine.FunctionArgs)), functionResult(std::move(engine.FunctionResult)),
+          functionName(std::move(engine.FunctionName)), extraArg(engine.ExtraArg), running(engine.running),
           outer(engine.savedRegisters)
     {
         statementText.copyState(engine.StatementText);
