@@ -5,7 +5,10 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 
 namespace orv {
 
@@ -33,51 +36,71 @@ QWidget* anchorFor(const QDialog& box)
     return nullptr;
 }
 
-void widenForTitle(QDialog& box, const QRect& screen)
+QRect screenFor(const QWidget* anchor)
 {
-    const int wanted = qMin(titleWidth(box, box.windowTitle()), screen.width() * 9 / 10);
-    if (box.width() >= wanted)
-        return;
-    // A message box fixes its own size; a fixed width overrides it.
-    if (box.minimumWidth() == box.maximumWidth())
-        box.setFixedWidth(wanted);
-    else
-        box.resize(wanted, box.height());
-}
-
-void place(QDialog& box)
-{
-    const QWidget* anchor = anchorFor(box);
     QScreen* screen = anchor ? anchor->screen() : QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    widenForTitle(box, available);
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
 
-    const QPoint centre = anchor ? anchor->frameGeometry().center() : available.center();
+// A message box computes its size from its layout whenever it likes, so the
+// width goes into the layout; other dialogs take a minimum width.
+void widenForTitle(QDialog& box)
+{
+    const int wanted = qMin(titleWidth(box, box.windowTitle()), screenFor(anchorFor(box)).width() * 9 / 10);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && qobject_cast<QMessageBox*>(&box))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    else
+        box.setMinimumWidth(qMax(box.minimumWidth(), wanted));
+}
+
+QPoint centredPlace(const QDialog& box)
+{
+    const QWidget* anchor = anchorFor(box);
+    const QRect available = screenFor(anchor);
     QRect frame(QPoint(0, 0), box.frameGeometry().size().expandedTo(box.size()));
-    frame.moveCenter(centre);
+    frame.moveCenter(anchor ? anchor->frameGeometry().center() : available.center());
     // Keep the whole box, title bar included, on the screen.
     frame.moveLeft(qBound(available.left(), frame.left(), qMax(available.left(), available.right() - frame.width())));
     frame.moveTop(qBound(available.top(), frame.top(), qMax(available.top(), available.bottom() - frame.height())));
-    box.move(frame.topLeft());
+    return frame.topLeft();
 }
 
-// Lets the box handle its show event first (a message box sizes itself
-// there), then places it before the window system maps it.
+// Widens the box before it shows, lets it handle its show event (a message
+// box sizes itself there), then places it before the window system maps it.
+// A box that sizes itself again later is centred again, unless the user has
+// moved it meanwhile.
 class Placer : public QObject {
 public:
-    using QObject::QObject;
+    explicit Placer(QDialog& box) : QObject(&box), box_(box) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Show || watched != parent())
+        if (watched != &box_)
             return false;
-        watched->event(event);
-        place(static_cast<QDialog&>(*watched));
-        return true;
+        if (event->type() == QEvent::Show) {
+            widenForTitle(box_);
+            static_cast<QObject&>(box_).event(event);
+            place();
+            return true;
+        }
+        if (event->type() == QEvent::Resize && box_.isVisible() && box_.pos() == placed_)
+            place();
+        return false;
     }
+
+private:
+    void place()
+    {
+        placed_ = centredPlace(box_);
+        box_.move(placed_);
+    }
+
+    QDialog& box_;
+    QPoint placed_{-1, -1};
 };
 
 } // namespace
@@ -91,7 +114,7 @@ int titleWidth(const QWidget& box, const QString& title)
 
 void placeWhenShown(QDialog& box)
 {
-    box.installEventFilter(new Placer(&box));
+    box.installEventFilter(new Placer(box));
 }
 
 } // namespace orv

@@ -140,7 +140,7 @@ private Q_SLOTS:
     void aBoxTitleIsExactlyTheProgramsTitle()
     {
         OrvWindow window;
-        const Seen box = runWithBox(window, QStringLiteral("タイトルは「クイズ」\n"
+        const Seen box = runWithBox(window, QStringLiteral("タイトルは、「クイズ」\n"
                                                            "Aは、入力（「答えは？」,「」,「第２問」）"));
         QCOMPARE(box.title, QStringLiteral("第２問"));
         QCOMPARE(window.windowTitle(), QStringLiteral("クイズ"));
@@ -148,14 +148,16 @@ private Q_SLOTS:
         QVERIFY(!QGuiApplication::applicationDisplayName().contains(QStringLiteral("クイズ")));
     }
 
-    void aBoxIsCentredOverTheShownWindow()
+    // The main window that owns the boxes is hidden; the program's window shows.
+    void aBoxIsCentredOverTheProgramsWindow()
     {
-        OrvWindow window;
-        window.setGeometry(40, 60, 500, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const Seen box = runWithBox(window, QStringLiteral("「こんにちは」を表示"));
-        QVERIFY((box.frame.center() - window.frameGeometry().center()).manhattanLength() <= 4);
+        OrvWindow owner;
+        OrvWindow shown;
+        shown.setGeometry(240, 160, 500, 400);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        const Seen box = runWithBox(owner, QStringLiteral("「こんにちは」を表示"));
+        QVERIFY((box.frame.center() - shown.frameGeometry().center()).manhattanLength() <= 4);
     }
 
     void withoutAShownWindowABoxIsCentredOnTheScreen()
@@ -168,7 +170,7 @@ private Q_SLOTS:
     {
         const QString title = QStringLiteral("とても長い題名のついた、確認のための小さな箱");
         OrvWindow window;
-        const Seen message = runWithBox(window, QStringLiteral("タイトルは「%1」\n「はい」を表示").arg(title));
+        const Seen message = runWithBox(window, QStringLiteral("タイトルは、「%1」\n「はい」を表示").arg(title));
         const Seen input = openInputBox(title);
         QWidget probe;
         QVERIFY(message.width >= titleWidth(probe, title));
