@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSpacerItem>
 
@@ -70,8 +71,9 @@ QPoint centredPlace(const QDialog& box)
 
 // Widens the box before it shows, lets it handle its show event (a message
 // box sizes itself there), then places it before the window system maps it.
-// A box that sizes itself again later is centred again, unless the user has
-// moved it meanwhile.
+// Until the user moves the box it stays centred: a message box may size
+// itself again later, and a window shown just before the box is often put
+// in its place by the window manager only after the box has appeared.
 class Placer : public QObject {
 public:
     explicit Placer(QDialog& box) : QObject(&box), box_(box) {}
@@ -79,15 +81,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != &box_)
-            return false;
-        if (event->type() == QEvent::Show) {
+        if (watched == &box_ && event->type() == QEvent::Show) {
             widenForTitle(box_);
             static_cast<QObject&>(box_).event(event);
             place();
             return true;
         }
-        if (event->type() == QEvent::Resize && box_.isVisible() && box_.pos() == placed_)
+        const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+        if (moved && (watched == &box_ || watched == anchor_) && box_.isVisible() && box_.pos() == placed_)
             place();
         return false;
     }
@@ -95,11 +96,19 @@ protected:
 private:
     void place()
     {
+        if (QWidget* anchor = anchorFor(box_); anchor != anchor_) {
+            if (anchor_)
+                anchor_->removeEventFilter(this);
+            anchor_ = anchor;
+            if (anchor_)
+                anchor_->installEventFilter(this);
+        }
         placed_ = centredPlace(box_);
         box_.move(placed_);
     }
 
     QDialog& box_;
+    QPointer<QWidget> anchor_;
     QPoint placed_{-1, -1};
 };
 

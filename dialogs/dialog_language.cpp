@@ -24,7 +24,7 @@ DialogLanguage dialogLanguageFromEnvironment()
 bool installDialogLanguage(const DialogLanguage& language)
 {
     const QLocale locale = language.followSystem ? QLocale::system() : QLocale(QLocale::Japanese, QLocale::Japan);
-    // Dates and sizes in the file dialog follow the language of its words.
+    // Spin boxes and date editors of program windows format as the dialogs speak.
     QLocale::setDefault(locale);
     // One translator for the whole process; a second call replaces the first.
     static QTranslator* translator = nullptr;
