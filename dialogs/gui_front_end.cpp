@@ -1,5 +1,6 @@
 #include "dialogs/gui_front_end.h"
 
+#include "dialogs/box_placement.h"
 #include "dialogs/box_style.h"
 #include "gui/orv_window.h"
 
@@ -43,6 +44,7 @@ int GuiFrontEnd::messageBox(const QString& text, int style, const QString& title
     const BoxStyle box = decodeBoxStyle(style);
     QMessageBox dialog(iconOf(box.icon), title, text, QMessageBox::NoButton, owner_);
     dialog.setObjectName(QStringLiteral("OrvMessageBox"));
+    placeWhenShown(dialog);
     std::map<QAbstractButton*, int> ids;
     for (int id : box.buttons) {
         QPushButton* button = dialog.addButton(buttonName(id), roleOf(id));
@@ -73,6 +75,7 @@ std::optional<QString> GuiFrontEnd::inputBox(const QString& prompt, const QStrin
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
+    placeWhenShown(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -83,9 +86,10 @@ void GuiFrontEnd::processEvents()
     QApplication::processEvents();
 }
 
+// Only the main window takes the title: an application display name would
+// be appended to the caption of every window and box.
 void GuiFrontEnd::setTitle(const QString& title)
 {
-    QApplication::setApplicationDisplayName(title);
     if (owner_)
         owner_->setWindowTitle(title);
 }

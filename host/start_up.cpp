@@ -1,5 +1,6 @@
 #include "host/start_up.h"
 
+#include "dialogs/box_placement.h"
 #include "dialogs/gui_front_end.h"
 #include "editor/editor_main.h"
 #include "engine/engine.h"
@@ -9,6 +10,7 @@
 #include "gui/orv_window.h"
 #include "host/command_line.h"
 #include "host/console_front_end.h"
+#include "host/desktop_session.h"
 #include "host/executable_image.h"
 #include "host/open_libraries.h"
 #include "host/package_reader.h"
@@ -60,7 +62,9 @@ const char kHelp[] =
     "  --version   版を表示します。\n"
     "\n"
     "終了コード: 0 正常に終了、1 エラーで実行を中止、2 プログラムを読めない・作れない。\n"
-    "データの置き場所: $ORVRUN_HOME（なければ $XDG_DATA_HOME/orvrun）。\n";
+    "データの置き場所: $ORVRUN_HOME（なければ $XDG_DATA_HOME/orvrun）。\n"
+    "ファイルや色を選ぶダイアログは日本語で表示します。ORVRUN_DIALOG_LANGUAGE=system で\n"
+    "システムの言語（LANG など）に合わせます。\n";
 
 void writeStream(std::FILE* stream, const QString& text)
 {
@@ -109,6 +113,7 @@ QString chooseProgramFile(OrvWindow* owner)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(QStringLiteral("Orvane Runnerファイル (*.orv)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
+    placeWhenShown(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
@@ -217,6 +222,7 @@ int startUp(int argc, char** argv)
             return ExitCannotStart;
         }
         app = std::make_unique<QApplication>(argc, argv);
+        joinDesktop([](const QString& warning) { writeStream(stderr, QStringLiteral("orvrun: ") + warning + u'\n'); });
     }
     if (request.action == StartRequest::Edit)
         return editor::runEditor(request.path);
