@@ -232,6 +232,11 @@ void jump(Engine& e)
         reportError(e, msg::LabelNotFound, IconError, label);
         return;
     }
+    // A jump back makes a loop, which lets pending events through as the
+    // loop words do: else a stop from an editor, or a closed window, would
+    // never reach a program that loops by its labels.
+    if (index <= e.counter())
+        processMessagesInLoop(e);
     e.counter() = index;
     e.JumpFlag = true;
     e.JumpToLabel = true;

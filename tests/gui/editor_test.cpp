@@ -230,11 +230,19 @@ private Q_SLOTS:
         QCOMPARE(window.codeEditor()->errorLine(), 0);
     }
 
+    void stopEndsAnEndlessLoopAndTheEditorGoesOn_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("loop word") << QStringLiteral("Aは、0\n永遠に繰り返す\n  Aに1を足せ\n繰り返し終わり\n「まだ」を報告\n");
+        QTest::newRow("label") << QStringLiteral("Aは、0\n上：\nAに1を足せ\n上へ飛ぶ\n「まだ」を報告\n");
+    }
+
     void stopEndsAnEndlessLoopAndTheEditorGoesOn()
     {
+        QFETCH(QString, program);
         EditorWindow window;
         showWindow(window);
-        window.codeEditor()->setPlainText(QStringLiteral("Aは、0\n永遠に繰り返す\n  Aに1を足せ\n繰り返し終わり\n「まだ」を報告\n"));
+        window.codeEditor()->setPlainText(program);
         Driver driver({{[&] { return window.session().state() == RunSession::State::Running; },
                         [&] { QTimer::singleShot(200, &window, [&] { QTest::keyClick(&window, Qt::Key_F5, Qt::ShiftModifier); }); }}});
         window.runOrContinue();
