@@ -1,6 +1,5 @@
 #include "engine/object_layer.h"
 
-#include "engine/engine.h"
 
 namespace orv {
 
@@ -18,10 +17,10 @@ public:
 
 } // namespace
 
-ObjectLayer& objectLayer(Engine& e)
+ObjectLayer& noObjects()
 {
     static NoObjects none;
-    return e.objects ? *e.objects : none;
+    return none;
 }
 
 } // namespace orv

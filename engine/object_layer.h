@@ -4,14 +4,14 @@
 // every property read answers the not-found marker and nothing is reset.
 #pragma once
 
+#include "engine/engine.h"
+
 #include <QPointer>
 #include <QString>
 
 class QObject;
 
 namespace orv {
-
-struct Engine;
 
 // GetQuietly complains of a missing property only where the program's window
 // can be seen; Probe (does a statement name a property?) never complains.
@@ -47,17 +47,28 @@ public:
     virtual void leaveProcedure(Engine& e, const PronounObjects& caller) = 0;
 };
 
-// The layer installed in the engine, or one that has no objects.
-ObjectLayer& objectLayer(Engine& e);
+// A layer that has no objects.
+ObjectLayer& noObjects();
 
-// The pronoun objects around a procedure call.
+// The layer installed in the engine, or one that has no objects.
+inline ObjectLayer& objectLayer(Engine& e)
+{
+    return e.objects ? *e.objects : noObjects();
+}
+
+// The pronoun objects around a procedure call. Every call makes one, so it
+// asks the layer only once the program has objects at all.
 class ProcedureObjects {
 public:
-    ProcedureObjects(Engine& e, QObject* eventObject) : e_(e) { objectLayer(e).enterProcedure(e, eventObject, caller_); }
+    ProcedureObjects(Engine& e, QObject* eventObject) : e_(e)
+    {
+        if (e.gui && e.objects)
+            e.objects->enterProcedure(e, eventObject, caller_);
+    }
     ~ProcedureObjects()
     {
-        if (caller_.kept)
-            objectLayer(e_).leaveProcedure(e_, caller_);
+        if (caller_.kept && e_.objects)
+            e_.objects->leaveProcedure(e_, caller_);
     }
     ProcedureObjects(const ProcedureObjects&) = delete;
     ProcedureObjects& operator=(const ProcedureObjects&) = delete;
