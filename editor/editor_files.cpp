@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace orv::editor {
 
@@ -23,9 +26,31 @@ QString recentListPath()
     return editorFolder() + QStringLiteral("recent.txt");
 }
 
+// Each editor that runs at once keeps its recovery copy in a slot of its
+// own, held by a lock file for as long as the editor lives: a second editor
+// never overwrites the first one's copy. The lock of an editor that crashed
+// is stale, so the next editor takes its slot and offers its copy back.
+constexpr int kRecoverySlots = 16;
+
 QString recoveryPath()
 {
-    return editorFolder() + QStringLiteral("recovery.orv");
+    static std::unique_ptr<QLockFile> lock;
+    static int slot = -1;
+    if (slot < 0) {
+        for (int n = 0; n < kRecoverySlots && slot < 0; ++n) {
+            auto candidate = std::make_unique<QLockFile>(editorFolder() + QStringLiteral("recovery-%1.lock").arg(n));
+            // Stale only when its editor is gone, however old the lock.
+            candidate->setStaleLockTime(0);
+            if (candidate->tryLock(0)) {
+                lock = std::move(candidate);
+                slot = n;
+            }
+        }
+        // Sixteen editors at once: the last slot is shared rather than none kept.
+        if (slot < 0)
+            slot = kRecoverySlots - 1;
+    }
+    return editorFolder() + (slot == 0 ? QStringLiteral("recovery.orv") : QStringLiteral("recovery-%1.orv").arg(slot));
 }
 
 } // namespace

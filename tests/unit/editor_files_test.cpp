@@ -1,12 +1,19 @@
 // The editor's pure helpers: reading and writing program files in the
-// encoding and line ends they came with, and the variable lists of a pause.
+// encoding and line ends they came with, the variable lists of a pause, and
+// the recovery copy of each editor.
+#include "editor/editor_files.h"
 #include "editor/file_codec.h"
 #include "editor/variable_listing.h"
 #include "platform/code_page.h"
+#include "platform/data_root.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <gtest/gtest.h>
 
 using namespace orv::editor;
+using orv::dataRoot;
 
 namespace {
 
@@ -74,4 +81,22 @@ TEST(VariableListing, PairsNamesWithValues)
     EXPECT_EQ(rows[3].value, QString());
     EXPECT_FALSE(rows[3].local);
     EXPECT_TRUE(listVariables(QString(), QString(), nullptr).empty());
+}
+
+// Another editor that is still open holds the first slot: this one keeps its
+// copy beside it instead of over it, and takes it back unchanged.
+TEST(Recovery, AnEditorThatIsStillOpenKeepsItsCopy)
+{
+    QLockFile otherEditor(dataRoot() + QStringLiteral("editor/recovery-0.lock"));
+    ASSERT_TRUE(QDir().mkpath(dataRoot() + QStringLiteral("editor")));
+    ASSERT_TRUE(otherEditor.tryLock(0));
+    ASSERT_TRUE(writeFileAtomically(dataRoot() + QStringLiteral("editor/recovery.orv"), QByteArray("other")));
+
+    ASSERT_TRUE(keepRecoveryText(q("「これ」を表示")));
+    QFile other(dataRoot() + QStringLiteral("editor/recovery.orv"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("other"));
+    EXPECT_EQ(recoveryText(), q("「これ」を表示"));
+    dropRecoveryText();
+    EXPECT_EQ(recoveryText(), std::nullopt);
 }
