@@ -143,8 +143,8 @@ void EditorWindow::createActions()
     redoAction_->setEnabled(false);
     connect(code_, &QPlainTextEdit::undoAvailable, undoAction_, &QAction::setEnabled);
     connect(code_, &QPlainTextEdit::redoAvailable, redoAction_, &QAction::setEnabled);
-    findAction_ = make(QStringLiteral("検索(&F)…"), QKeySequence::Find, [this] { find_->open(false); });
-    replaceAction_ = make(QStringLiteral("置換(&H)…"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] { find_->open(true); });
+    findAction_ = make(QStringLiteral("検索(&F)…"), QKeySequence::Find, [this] { find_->openFor(false); });
+    replaceAction_ = make(QStringLiteral("置換(&H)…"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] { find_->openFor(true); });
     findNextAction_ = make(QStringLiteral("次を検索(&N)"), QKeySequence(Qt::Key_F3), [this] { find_->findNext(); });
 
     runAction_ = make(QStringLiteral("実行(&R)"), QKeySequence(Qt::Key_F5), &EditorWindow::runOrContinue);

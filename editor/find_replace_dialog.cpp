@@ -45,7 +45,7 @@ FindReplaceDialog::FindReplaceDialog(QPlainTextEdit* editor, QWidget* parent)
     layout->addWidget(buttons);
 }
 
-void FindReplaceDialog::open(bool replacing)
+void FindReplaceDialog::openFor(bool replacing)
 {
     const QString selected = editor_->textCursor().selectedText();
     if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))

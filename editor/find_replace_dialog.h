@@ -19,7 +19,7 @@ public:
 
     // Opens with the selected text as what to find; `replacing` focuses the
     // replacement.
-    void open(bool replacing);
+    void openFor(bool replacing);
     bool findNext(bool backward = false);
     bool replaceOne();
     int replaceAll();
