@@ -356,6 +356,8 @@ void runCompiledLine(Engine& e, CompiledLine& line)
     for (CompiledStatement& statement : line.statements) {
         if (statement.stopCheckBefore && (e.StopRequest || e.LeaveProcedureFlag))
             return;
+        if (e.beforeStatement) [[unlikely]]
+            e.beforeStatement(e);
         runStatement(e, statement, line.lender);
     }
 }

@@ -169,6 +169,9 @@ struct Engine {
     std::function<QString(const QString& kind)> hostQuery;
     std::function<void(const QString& property, const QString& value)> hostAssign;   // 呼び出し元のXは…
     std::function<void()> endOfRunCleanup;
+    // Runs before every statement and while the program waits, when set
+    // (repeated media check whether they have ended).
+    void (*beforeStatement)(Engine&) = nullptr;
 
     // Caches that depend only on text; emptied at every top-level run.
     struct Caches;

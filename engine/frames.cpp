@@ -201,6 +201,8 @@ void Frame::runLine(FrameLine& l, int index)
     }
     if (e_.StepLimit > 0 && stepLimitReached(e_))
         return;
+    if (e_.beforeStatement) [[unlikely]]
+        e_.beforeStatement(e_);
     runStep(l);
 }
 

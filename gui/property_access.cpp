@@ -8,20 +8,18 @@
 #include "gui/object_registry.h"
 #include "gui/object_resolution.h"
 #include "gui/orv_window.h"
+#include "media/media_control.h"
 
 namespace orv {
 
 namespace {
 
-// Owners served by subsystems of their own (media, menus, the tray icon);
+// Owners served by subsystems of their own (menus, the tray icon);
 // until those exist, a read answers empty and a write says plainly that it
 // cannot be done yet.
 bool ownedElsewhere(const QString& owner)
 {
     static const QString owners[] = {
-        QStringLiteral("メディア"), QStringLiteral("ＭＩＤＩ"), QStringLiteral("MIDI"),
-        QStringLiteral("ＣＤ"),     QStringLiteral("CD"),      QStringLiteral("ＭＰ３"),
-        QStringLiteral("MP3"),      QStringLiteral("ビデオ"),  QStringLiteral("動画"),
         QStringLiteral("メニュー"), QStringLiteral("タスクトレイ"),
     };
     for (const QString& o : owners)
@@ -63,6 +61,11 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
 
     if (owner == u"呼び出し元")
         return callerProperty(e, property, value, mode);
+    if (media::isMediaName(owner)) {
+        if (mode == PropertyMode::Probe)
+            return {};
+        return media::attribute(e, owner, property, value, mode == PropertyMode::Set, quiet);
+    }
     if (ownedElsewhere(owner)) {
         if (mode == PropertyMode::Set)
             reportError(e, msg::NotAvailableYet, IconInformation, owner + u'の' + property);

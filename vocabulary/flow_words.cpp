@@ -5,6 +5,7 @@
 #include "engine/argument_checks.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
+#include "media/mci.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/run_loop.h"
@@ -360,6 +361,8 @@ void endRun(Engine& e)
 void waitForEvents(Engine& e)
 {
     while (!e.StopRequest && e.ui->canReceiveEvents()) {
+        if (e.beforeStatement)
+            e.beforeStatement(e);
         processMessages(e);
         QThread::msleep(20);
     }
@@ -390,21 +393,6 @@ void rest(Engine& e)
     processMessages(e);
 }
 
-// プログラムを一時停止: an editor host pauses the run. Pausing playback
-// belongs to media, which is not built yet.
-void pause(Engine& e)
-{
-    if (e.ObjectArg != u"プログラム") {
-        reportError(e, msg::NotAvailableYet, IconInformation, e.VerbText);
-        return;
-    }
-    if (e.startMode != StartMode::Editor)
-        return;
-    if (e.hostNotify)
-        e.hostNotify(QStringLiteral("報告"), QString());
-    doPause(e);
-}
-
 // 「…」をＯｒｖに命令: a statement made at run time.
 void command(Engine& e)
 {
@@ -412,7 +400,11 @@ void command(Engine& e)
     if (target == u"Ｏｒｖ" || target == u"Orv") {
         runComnd(e, evaluate(e, e.ObjectArg));
     } else if (target == u"MCI" || target == u"ＭＣＩ") {
-        reportError(e, msg::NotAvailableYet, IconInformation, QStringLiteral("MCIに命令"));
+        const MciAnswer answer = sendMci(evaluate(e, e.ObjectArg));
+        if (answer.error)
+            reportError(e, 499, IconError, answer.text);
+        else
+            e.Response = Variable(answer.text);
     }
 }
 
@@ -429,7 +421,6 @@ const WordRow kFlowWords[] = {
     {C, 15, "飛べ,飛", 1, "", jump},
     {C, 32, "命令", 2, "", command},
     {C, 48, "分岐", 0, "", branch},
-    {C, 96, "一時停止", 0, "", pause},
     {C, 126, "くりかえ", 0, "", repeat},
     {C, 130, "まて", 0, "", waitSeconds},
     {C, 131, "きゅうけい", 0, "", rest},
@@ -437,7 +428,6 @@ const WordRow kFlowWords[] = {
     {C, 135, "たいき", 0, "", waitForEvents},
     {C, 136, "とべ,とび", 0, "", jump},
     {C, 149, "めいれい", 0, "", command},
-    {C, 192, "いちじていし", 0, "", pause},
 };
 
 } // namespace

@@ -28,7 +28,7 @@ WordFamily programWords();     // 実行, 日本語処理, 参照
 WordFamily errorWords();       // エラー, エラーメッセージ, エラー番号
 WordFamily variableWords();    // 入れ, 交換, 足せ, 引け, 計算, ここだけの変数, それ
 WordFamily messageWords();     // 表示, 質問, 入力
-WordFamily flowWords();        // 繰り返, 抜ける, 飛べ, 分岐, 終了, 待機, 待て, 休憩, 一時停止, 命令
+WordFamily flowWords();        // 繰り返, 抜ける, 飛べ, 分岐, 終了, 待機, 待て, 休憩, 命令
 WordFamily textWords();        // text functions and the pattern commands
 WordFamily numberWords();      // numbers, dates and times
 WordFamily listWords();        // lists and text tables
@@ -40,6 +40,7 @@ WordFamily conversionWords();  // 符号化, 復元, バイナリ配列, ＵＲ�
 WordFamily objectWords();      // 作る, 消す, 閉じる, 閉じない, 最前面, 焦点, 手前, について …
 WordFamily eventWords();       // 押したボタン, 押したキー, マウスの横/縦, ドロップされたファイル
 WordFamily propertyWords();    // 変え, タイトル, マウスカーソル
+WordFamily mediaWords();       // 再生, リピート再生, 一時停止, 停止, 演奏, 音色, テンポ
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
