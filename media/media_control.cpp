@@ -113,8 +113,8 @@ bool openMp3(Engine& e, const QString& path)
     }
     s.mp3Music = Mix_LoadMUS(QFile::encodeName(path).constData());
     if (!s.mp3Music) {
+        // A file that MPEG decoding accepted: the other player would fail alike.
         reportError(e, 402, IconWarning, fileNameOf(path) + QStringLiteral("：") + QString::fromUtf8(Mix_GetError()));
-        s.mp3Fallback = true;
         return false;
     }
     s.mp3 = *info;
@@ -369,7 +369,7 @@ void play(Engine& e, const QString& written, const QString& file, bool repeat)
             Mix_PlayMusic(s.mp3Music, 0);
             s.state[Mp3] = Playing;
             s.current = Mp3;
-        } else {
+        } else if (s.mp3Fallback) {
             if (s.state[Mp3] == Playing || s.state[Mp3] == Paused)
                 closeMp3();
             playVideoOrMusic(e, path);
