@@ -1,9 +1,9 @@
 #include "media/audio_output.h"
 
+#include "media/sound_libraries.h"
+
 #include "media/synthesizer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,11 +60,11 @@ bool anyOutputLikely()
 
 bool openDevice()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (sound().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0)
+    if (sound().Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0)
         return true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sound().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
 
@@ -75,11 +75,16 @@ bool open(QString* reason)
     Output& o = output();
     if (!o.tried) {
         o.tried = true;
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_OPUS | MIX_INIT_MOD);
+        if (!soundLibraries(&o.failure)) {
+            if (reason)
+                *reason = o.failure;
+            return false;
+        }
+        sound().Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_OPUS | MIX_INIT_MOD);
         const bool likely = anyOutputLikely();
         o.opened = likely && openDevice();
         if (!o.opened && qgetenv("SDL_AUDIODRIVER") != "dummy") {
-            const QByteArray why = likely ? QByteArray(SDL_GetError()) : QByteArray("no sound card or server");
+            const QByteArray why = likely ? QByteArray(sound().SDL_GetError()) : QByteArray("no sound card or server");
             qputenv("SDL_AUDIODRIVER", "dummy");
             o.opened = openDevice();
             if (o.opened)
@@ -89,16 +94,16 @@ bool open(QString* reason)
             int frequency = kRate;
             Uint16 format = 0;
             int channels = 0;
-            Mix_QuerySpec(&frequency, &format, &channels);
+            sound().Mix_QuerySpec(&frequency, &format, &channels);
             o.rate = frequency;
-            Mix_AllocateChannels(16);
-            Mix_SetPostMix(postMix, nullptr);
+            sound().Mix_AllocateChannels(16);
+            sound().Mix_SetPostMix(postMix, nullptr);
         } else {
-            o.failure = QString::fromUtf8(SDL_GetError());
+            o.failure = QString::fromUtf8(sound().SDL_GetError());
         }
     }
     if (!o.opened && reason)
-        *reason = QStringLiteral("音声を出力できません。") + o.failure;
+        *reason = soundLibraries() ? QStringLiteral("音声を出力できません。") + o.failure : o.failure;
     return o.opened;
 }
 
@@ -129,13 +134,13 @@ bool playWave(const QString& path, bool loop)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+    Mix_Chunk* chunk = sound().Mix_LoadWAV_RW(sound().SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
     if (!chunk)
         return false;
     // A new wave replaces the one sounding, as the system's sound player does.
     stopWaves();
     output().chunks.push_back(chunk);
-    Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    sound().Mix_PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     return true;
 }
 
@@ -144,15 +149,15 @@ void stopWaves()
     Output& o = output();
     if (!o.opened)
         return;
-    Mix_HaltChannel(-1);
+    sound().Mix_HaltChannel(-1);
     for (Mix_Chunk* chunk : o.chunks)
-        Mix_FreeChunk(chunk);
+        sound().Mix_FreeChunk(chunk);
     o.chunks.clear();
 }
 
 bool wavePlaying()
 {
-    return output().opened && Mix_Playing(-1) > 0;
+    return output().opened && sound().Mix_Playing(-1) > 0;
 }
 
 } // namespace orv::audio

@@ -1,11 +1,11 @@
 #include "media/mci.h"
 
+#include "media/sound_libraries.h"
+
 #include "media/audio_output.h"
 #include "media/midi_file.h"
 #include "media/synthesizer.h"
 
-#include <SDL_mixer.h>
-#include <fluidsynth.h>
 
 #include <QFile>
 #include <algorithm>
@@ -73,22 +73,22 @@ public:
         if (!d->synth_)
             return nullptr;
         const auto lock = audio::lockRendering();
-        d->player_ = new_fluid_player(d->synth_->handle());
-        if (!d->player_ || fluid_player_add_mem(d->player_, bytes.constData(), size_t(bytes.size())) != FLUID_OK) {
+        d->player_ = sound().new_fluid_player(d->synth_->handle());
+        if (!d->player_ || sound().fluid_player_add_mem(d->player_, bytes.constData(), size_t(bytes.size())) != FLUID_OK) {
             reason = QStringLiteral("MIDIファイルとして読めません。");
             return nullptr;
         }
-        fluid_player_set_tick_callback(d->player_, &MidiDevice::onTick, d.get());
+        sound().fluid_player_set_tick_callback(d->player_, &MidiDevice::onTick, d.get());
         return d;
     }
     ~MidiDevice() override
     {
         if (!player_)
             return;
-        fluid_player_stop(player_);
+        sound().fluid_player_stop(player_);
         const auto lock = audio::lockRendering();
-        delete_fluid_player(player_);
-        fluid_synth_all_sounds_off(synth_->handle(), -1);
+        sound().delete_fluid_player(player_);
+        sound().fluid_synth_all_sounds_off(synth_->handle(), -1);
     }
     void play(double fromMs) override
     {
@@ -98,20 +98,20 @@ public:
             seek(0);
         paused_ = false;
         ended_ = false;
-        fluid_player_play(player_);
+        sound().fluid_player_play(player_);
     }
     void pause() override
     {
         if (mode() != MciMode::Playing)
             return;
-        fluid_player_stop(player_);
-        fluid_synth_all_notes_off(synth_->handle(), -1);
+        sound().fluid_player_stop(player_);
+        sound().fluid_synth_all_notes_off(synth_->handle(), -1);
         paused_ = true;
     }
     void stop() override
     {
-        fluid_player_stop(player_);
-        fluid_synth_all_sounds_off(synth_->handle(), -1);
+        sound().fluid_player_stop(player_);
+        sound().fluid_synth_all_sounds_off(synth_->handle(), -1);
         paused_ = false;
         seek(0);
     }
@@ -126,17 +126,17 @@ public:
         if (paused_)
             return MciMode::Paused;
         // The synthesizer's player keeps counting past the file's end.
-        if (ended_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING) {
-            fluid_player_stop(player_);
-            fluid_synth_all_notes_off(synth_->handle(), -1);
+        if (ended_ && sound().fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING) {
+            sound().fluid_player_stop(player_);
+            sound().fluid_synth_all_notes_off(synth_->handle(), -1);
         }
-        return fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ? MciMode::Playing : MciMode::Stopped;
+        return sound().fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ? MciMode::Playing : MciMode::Stopped;
     }
     double positionMs() override
     {
         const int pending = pendingSeek_;
         const std::int64_t tick = pending >= 0 ? pending : ended_ ? tempo_.totalTicks()
-                                                                   : std::int64_t(fluid_player_get_current_tick(player_));
+                                                                   : std::int64_t(sound().fluid_player_get_current_tick(player_));
         return tempo_.ticksToMs(std::min<std::int64_t>(tick, tempo_.totalTicks()));
     }
     double lengthMs() override { return tempo_.lengthMs(); }
@@ -150,7 +150,7 @@ private:
     {
         auto* d = static_cast<MidiDevice*>(data);
         if (const int target = d->pendingSeek_.exchange(-1); target >= 0) {
-            fluid_player_seek(d->player_, target);
+            sound().fluid_player_seek(d->player_, target);
             return FLUID_OK;
         }
         if (tick >= d->tempo_.totalTicks())
@@ -173,9 +173,9 @@ public:
     {
         if (!audio::open(&reason))
             return nullptr;
-        Mix_Music* music = Mix_LoadMUS(QFile::encodeName(path).constData());
+        Mix_Music* music = sound().Mix_LoadMUS(QFile::encodeName(path).constData());
         if (!music) {
-            reason = QStringLiteral("ファイルを開けません。") + QString::fromUtf8(Mix_GetError());
+            reason = QStringLiteral("ファイルを開けません。") + QString::fromUtf8(sound().SDL_GetError());
             return nullptr;
         }
         std::unique_ptr<MusicDevice> d(new MusicDevice);
@@ -185,40 +185,40 @@ public:
     ~MusicDevice() override
     {
         if (current() == this) {
-            Mix_HaltMusic();
+            sound().Mix_HaltMusic();
             current() = nullptr;
         }
-        Mix_FreeMusic(music_);
+        sound().Mix_FreeMusic(music_);
     }
     void play(double fromMs) override
     {
-        if (current() != this || (!Mix_PlayingMusic() && !Mix_PausedMusic())) {
+        if (current() != this || (!sound().Mix_PlayingMusic() && !sound().Mix_PausedMusic())) {
             current() = this;
-            Mix_PlayMusic(music_, 0);
+            sound().Mix_PlayMusic(music_, 0);
             if (fromMs < 0)
                 fromMs = stoppedAt_;
-        } else if (Mix_PausedMusic()) {
-            Mix_ResumeMusic();
+        } else if (sound().Mix_PausedMusic()) {
+            sound().Mix_ResumeMusic();
         }
         if (fromMs > 0)
-            Mix_SetMusicPosition(fromMs / 1000.0);
+            sound().Mix_SetMusicPosition(fromMs / 1000.0);
         stoppedAt_ = 0;
     }
     void pause() override
     {
         if (current() == this)
-            Mix_PauseMusic();
+            sound().Mix_PauseMusic();
     }
     void stop() override
     {
         if (current() == this)
-            Mix_HaltMusic();
+            sound().Mix_HaltMusic();
         stoppedAt_ = 0;
     }
     void seek(double ms) override
     {
-        if (current() == this && (Mix_PlayingMusic() || Mix_PausedMusic()))
-            Mix_SetMusicPosition(ms / 1000.0);
+        if (current() == this && (sound().Mix_PlayingMusic() || sound().Mix_PausedMusic()))
+            sound().Mix_SetMusicPosition(ms / 1000.0);
         else
             stoppedAt_ = ms;
     }
@@ -226,20 +226,20 @@ public:
     {
         if (current() != this)
             return MciMode::Stopped;
-        if (Mix_PausedMusic())
+        if (sound().Mix_PausedMusic())
             return MciMode::Paused;
-        return Mix_PlayingMusic() ? MciMode::Playing : MciMode::Stopped;
+        return sound().Mix_PlayingMusic() ? MciMode::Playing : MciMode::Stopped;
     }
     double positionMs() override
     {
-        if (current() != this || (!Mix_PlayingMusic() && !Mix_PausedMusic()))
+        if (current() != this || (!sound().Mix_PlayingMusic() && !sound().Mix_PausedMusic()))
             return stoppedAt_;
-        const double seconds = Mix_GetMusicPosition(music_);
+        const double seconds = sound().Mix_GetMusicPosition(music_);
         return seconds > 0 ? seconds * 1000.0 : 0.0;
     }
     double lengthMs() override
     {
-        const double seconds = Mix_MusicDuration(music_);
+        const double seconds = sound().Mix_MusicDuration(music_);
         return seconds > 0 ? seconds * 1000.0 : 0.0;
     }
 

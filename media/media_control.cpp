@@ -1,5 +1,7 @@
 #include "media/media_control.h"
 
+#include "media/sound_libraries.h"
+
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -11,7 +13,6 @@
 #include "media/mp3_file.h"
 #include "media/synthesizer.h"
 
-#include <SDL_mixer.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,8 +91,8 @@ void closeMp3()
 {
     MediaState& s = state();
     if (s.mp3Music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(s.mp3Music);
+        sound().Mix_HaltMusic();
+        sound().Mix_FreeMusic(s.mp3Music);
         s.mp3Music = nullptr;
     }
 }
@@ -111,10 +112,10 @@ bool openMp3(Engine& e, const QString& path)
         reportError(e, 402, IconWarning, reason);
         return false;
     }
-    s.mp3Music = Mix_LoadMUS(QFile::encodeName(path).constData());
+    s.mp3Music = sound().Mix_LoadMUS(QFile::encodeName(path).constData());
     if (!s.mp3Music) {
         // A file that MPEG decoding accepted: the other player would fail alike.
-        reportError(e, 402, IconWarning, fileNameOf(path) + QStringLiteral("：") + QString::fromUtf8(Mix_GetError()));
+        reportError(e, 402, IconWarning, fileNameOf(path) + QStringLiteral("：") + QString::fromUtf8(sound().SDL_GetError()));
         return false;
     }
     s.mp3 = *info;
@@ -129,20 +130,22 @@ int mp3State()
     const MediaState& s = state();
     if (!s.mp3Music)
         return Closed;
-    if (Mix_PausedMusic())
+    if (sound().Mix_PausedMusic())
         return Paused;
-    return Mix_PlayingMusic() ? Playing : Closed;
+    return sound().Mix_PlayingMusic() ? Playing : Closed;
 }
 
 void applyMp3Volume()
 {
     const MediaState& s = state();
+    if (!s.mp3Music)
+        return;   // applied when the file plays
     const int louder = std::max(s.volumeLeft, s.volumeRight);
-    Mix_VolumeMusic(louder * MIX_MAX_VOLUME / 100);
+    sound().Mix_VolumeMusic(louder * MIX_MAX_VOLUME / 100);
     // Balance: the quieter side in proportion to the louder.
     const int left = louder ? s.volumeLeft * 255 / louder : 255;
     const int right = louder ? s.volumeRight * 255 / louder : 255;
-    Mix_SetPanning(MIX_CHANNEL_POST, Uint8(left), Uint8(right));
+    sound().Mix_SetPanning(MIX_CHANNEL_POST, Uint8(left), Uint8(right));
 }
 
 bool writeTag(Engine& e)
@@ -365,8 +368,8 @@ void play(Engine& e, const QString& written, const QString& file, bool repeat)
             s.state[Video] = Closed;
         }
         if (!s.mp3Fallback && openMp3(e, path)) {
+            sound().Mix_PlayMusic(s.mp3Music, 0);
             applyMp3Volume();
-            Mix_PlayMusic(s.mp3Music, 0);
             s.state[Mp3] = Playing;
             s.current = Mp3;
         } else if (s.mp3Fallback) {
@@ -394,13 +397,13 @@ void pause(Engine& e, int kind)
             continue;   // a fallback MP3 is the video kind's, toggled once
         if (s.state[device] == Playing) {
             if (device == Mp3)
-                Mix_PauseMusic();
+                sound().Mix_PauseMusic();
             else
                 mci(e, QStringLiteral("pause ") + alias(device));
             s.state[device] = Paused;
         } else if (s.state[device] == Paused) {
             if (device == Mp3)
-                Mix_ResumeMusic();
+                sound().Mix_ResumeMusic();
             else
                 mci(e, QStringLiteral("play ") + alias(device));
             s.state[device] = Playing;
@@ -571,15 +574,15 @@ QString attribute(Engine& e, const QString& owner, const QString& name, const QS
     }
     if (name == u"位置") {
         if (!set)
-            return open && mp3State() != Closed ? number(int(Mix_GetMusicPosition(s.mp3Music))) : number(0);
+            return open && mp3State() != Closed ? number(int(sound().Mix_GetMusicPosition(s.mp3Music))) : number(0);
         if (open && mp3State() != Closed)
-            Mix_SetMusicPosition(double(qint64(value.toDouble())));
+            sound().Mix_SetMusicPosition(double(qint64(value.toDouble())));
         return {};
     }
     if (name == u"長さ" || name == u"秒")
         return set ? unknown() : number(s.mp3.lengthSeconds);
     if (name == u"現在時間")
-        return set ? unknown() : open ? mmss(mp3State() != Closed ? Mix_GetMusicPosition(s.mp3Music) : 0) : QString();
+        return set ? unknown() : open ? mmss(mp3State() != Closed ? sound().Mix_GetMusicPosition(s.mp3Music) : 0) : QString();
     if (name == u"時間")
         return set ? unknown() : open ? mmss(s.mp3.lengthSeconds) : QString();
     if (name == u"サンプルレート")

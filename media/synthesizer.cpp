@@ -1,8 +1,9 @@
 #include "media/synthesizer.h"
 
+#include "media/sound_libraries.h"
+
 #include "media/audio_output.h"
 
-#include <fluidsynth.h>
 
 #include <QFileInfo>
 #include <algorithm>
@@ -34,25 +35,27 @@ std::unique_ptr<Synthesizer> Synthesizer::createOffline(int sampleRate, QString*
 
 std::unique_ptr<Synthesizer> Synthesizer::make(int sampleRate, QString* reason)
 {
+    if (!soundLibraries(reason))
+        return nullptr;
     const QString font = soundFontPath();
     if (!QFileInfo(font).isReadable()) {
         if (reason)
             *reason = QStringLiteral("音源（サウンドフォント）%1が見つかりません。").arg(font);
         return nullptr;
     }
-    fluid_set_log_function(FLUID_PANIC, nullptr, nullptr);
-    fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    sound().fluid_set_log_function(FLUID_PANIC, nullptr, nullptr);
+    sound().fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
+    sound().fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    sound().fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    sound().fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     std::unique_ptr<Synthesizer> s(new Synthesizer);
-    s->settings_ = new_fluid_settings();
-    fluid_settings_setnum(s->settings_, "synth.sample-rate", sampleRate);
+    s->settings_ = sound().new_fluid_settings();
+    sound().fluid_settings_setnum(s->settings_, "synth.sample-rate", sampleRate);
     // A MIDI file's player keeps time by the samples rendered, so that it
     // stays with what is heard.
-    fluid_settings_setstr(s->settings_, "player.timing-source", "sample");
-    s->synth_ = new_fluid_synth(s->settings_);
-    if (!s->synth_ || fluid_synth_sfload(s->synth_, font.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
+    sound().fluid_settings_setstr(s->settings_, "player.timing-source", "sample");
+    s->synth_ = sound().new_fluid_synth(s->settings_);
+    if (!s->synth_ || sound().fluid_synth_sfload(s->synth_, font.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
         if (reason)
             *reason = QStringLiteral("音源（サウンドフォント）%1を読み込めません。").arg(font);
         return nullptr;
@@ -65,30 +68,30 @@ Synthesizer::~Synthesizer()
     if (attached_)
         audio::detach(this);
     if (synth_)
-        delete_fluid_synth(synth_);
+        sound().delete_fluid_synth(synth_);
     if (settings_)
-        delete_fluid_settings(settings_);
+        sound().delete_fluid_settings(settings_);
 }
 
 void Synthesizer::programChange(int channel, int program)
 {
-    fluid_synth_program_change(synth_, channel, program);
+    sound().fluid_synth_program_change(synth_, channel, program);
 }
 
 void Synthesizer::noteOn(int channel, int note, int velocity)
 {
     if (velocity > 0)
-        fluid_synth_noteon(synth_, channel, note, velocity);
+        sound().fluid_synth_noteon(synth_, channel, note, velocity);
 }
 
 void Synthesizer::noteOff(int channel, int note)
 {
-    fluid_synth_noteoff(synth_, channel, note);
+    sound().fluid_synth_noteoff(synth_, channel, note);
 }
 
 void Synthesizer::allSoundsOff()
 {
-    fluid_synth_all_sounds_off(synth_, -1);
+    sound().fluid_synth_all_sounds_off(synth_, -1);
 }
 
 void Synthesizer::renderInto(short* mix, int frames)
@@ -98,7 +101,7 @@ void Synthesizer::renderInto(short* mix, int frames)
         bufferFrames_ = frames;
     }
     short* own = buffer_.get();
-    fluid_synth_write_s16(synth_, frames, own, 0, 2, own, 1, 2);
+    sound().fluid_synth_write_s16(synth_, frames, own, 0, 2, own, 1, 2);
     for (int i = 0; i < frames * 2; ++i)
         mix[i] = short(std::clamp(int(mix[i]) + int(own[i]), -32768, 32767));
 }
