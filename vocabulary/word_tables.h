@@ -40,6 +40,8 @@ WordFamily conversionWords();  // 符号化, 復元, バイナリ配列, ＵＲ�
 WordFamily objectWords();      // 作る, 消す, 閉じる, 閉じない, 最前面, 焦点, 手前, について …
 WordFamily eventWords();       // 押したボタン, 押したキー, マウスの横/縦, ドロップされたファイル
 WordFamily propertyWords();    // 変え, タイトル, マウスカーソル
+WordFamily archiveWords();     // 圧縮, 解凍
+WordFamily internetWords();    // ダウンロード, アップロード, ＨＴＴＰでダウンロード
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv

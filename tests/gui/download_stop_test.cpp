@@ -1,0 +1,90 @@
+// A download from a server that stalls: the program's window keeps painting
+// while it waits, and a stop request ends the wait at once, leaving the
+// target as it was.
+#include "engine/engine.h"
+#include "engine/run_loop.h"
+#include "host/open_libraries.h"
+#include "tests/support/local_server.h"
+#include "tests/support/recording_ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+using namespace orv;
+
+namespace {
+
+class EventUi : public test::RecordingUi {
+public:
+    void processEvents() override { QCoreApplication::processEvents(); }
+};
+
+class CountingWidget : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+} // namespace
+
+class DownloadStopTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stopEndsAStalledDownload()
+    {
+        test::LocalServer http(QStringLiteral("http_fixture_server.py"));
+        QVERIFY(http.started());
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("keep.txt"));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
+
+        EventUi ui;
+        Engine e;
+        openLibraries(e);
+        e.ui = &ui;
+        CountingWidget window;
+        window.resize(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int paintsBefore = window.paints;
+
+        QElapsedTimer sinceStop;
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, &window, [&] { window.repaint(); });
+        repaint.start(50);
+        QTimer::singleShot(500, [&] {
+            sinceStop.start();
+            doStop(e);
+        });
+        run(e, QStringLiteral("「%1」を「%2」にダウンロード").arg(http.url(QStringLiteral("/stall")), target), 0,
+            QString(), false);
+        const qint64 afterStop = sinceStop.elapsed();
+
+        QVERIFY(sinceStop.isValid());
+        QVERIFY2(afterStop < 1000, qPrintable(QString::number(afterStop)));
+        QVERIFY(window.paints > paintsBefore);
+        QVERIFY(ui.errors.empty());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+    }
+};
+
+QTEST_MAIN(DownloadStopTest)
+#include "download_stop_test.moc"
