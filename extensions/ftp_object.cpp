@@ -8,7 +8,6 @@
 #include "engine/waiting.h"
 #include "platform/url_transfer.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace orv {
@@ -27,7 +26,6 @@ bool isFtpUrl(const QString& url)
 std::optional<net::TransferResult> transfer(Engine& e, net::TransferRequest request)
 {
     request.schemes = kFtpSchemes;
-    request.userAgent = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     net::Transfer running(std::move(request));
     if (!waitServingEvents(e, [&] { return running.finished(); }, [&] { running.cancel(); }))
         return std::nullopt;

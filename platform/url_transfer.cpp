@@ -1,6 +1,7 @@
 #include "platform/url_transfer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <curl/curl.h>
@@ -21,6 +22,12 @@ void initialiseOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The running executable's name, whatever copy of it runs.
+QString executableName()
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).completeBaseName();
 }
 
 } // namespace
@@ -97,7 +104,7 @@ void Transfer::State::run()
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toUtf8();
     const QByteArray schemes = request.schemes.join(u',').toLatin1();
-    const QByteArray agent = request.userAgent.toUtf8();
+    const QByteArray agent = (request.userAgent.isEmpty() ? executableName() : request.userAgent).toUtf8();
     curl_slist* headers = nullptr;
 
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());

@@ -16,7 +16,7 @@ namespace orv::net {
 struct TransferRequest {
     QString url;
     QStringList schemes;                 // allowed, redirects included (at most 10)
-    QString userAgent;
+    QString userAgent;                   // empty: the executable's name without its extension
     std::optional<QByteArray> formBody;  // POST exactly these bytes as form data
     QString downloadFile;                // the body streams here; the file changes only on success
     qint64 memoryLimit = 0;              // without a file: the body is kept, up to this many bytes

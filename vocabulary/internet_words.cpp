@@ -17,8 +17,6 @@
 #include "vocabulary/page_charset.h"
 #include "vocabulary/word_tables.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 
 namespace orv {
 
@@ -40,7 +38,6 @@ bool isHttpUrl(const QString& url)
 std::optional<net::TransferResult> httpTransfer(Engine& e, net::TransferRequest request)
 {
     request.schemes = kHttpSchemes;
-    request.userAgent = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     net::Transfer running(std::move(request));
     if (!waitServingEvents(e, [&] { return running.finished(); }, [&] { running.cancel(); }))
         return std::nullopt;

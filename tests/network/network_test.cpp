@@ -105,7 +105,7 @@ TEST_F(Network, FormDataIsPostedExactly)
     });
     EXPECT_EQ(r.out.toStdString(), "application/x-www-form-urlencoded|a=1&b=2\n"
                                    "application/x-www-form-urlencoded|名=値\n\n");
-    EXPECT_TRUE(r.err.startsWith(u"アドレスの指定が正しくありません。\n")) << r.err.toStdString();
+    EXPECT_EQ(r.err.toStdString(), "アドレスの指定が正しくありません。\n［3行目 表示 エラー番号0］\n");
 }
 
 TEST_F(Network, FailedDownloadsLeaveTheTargetAsItWas)
