@@ -152,6 +152,8 @@ ExtractOutcome extractArchive(const QString& archivePath, const QString& targetF
             result.outcome = Outcome::failure(EPERM, name);
             continue;
         }
+        if (const auto safe = safeEntryName(name); safe && safe->isEmpty())
+            continue;   // "./": the target folder itself
         if (!placeEntry(entry, root, name, keepPermissions)) {
             result.skipped.append(name);
             continue;

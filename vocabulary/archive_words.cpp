@@ -40,7 +40,7 @@ std::optional<Format> packFormat(const QString& kind)
     return found == formats.cend() ? std::nullopt : std::optional(*found);
 }
 
-// Kinds that can be read but not written.
+// Kinds that cannot be written (and gca cannot be read either).
 bool readOnlyKind(const QString& kind)
 {
     return kind == u"lzh" || kind == u"cab" || kind == u"rar" || kind == u"gca";
@@ -180,10 +180,10 @@ void pack(Engine& e)
 {
     if (!securityGate(e))
         return;
-    const QStringList parts = particleArgs(e, {u"を", u"に", u"から", u"で"});
+    // The option words of the で part change nothing in how an archive is written.
+    const QStringList parts = particleArgs(e, {u"を", u"に", u"から"});
     const QString files = evaluate(e, parts[0]);
     const QString archiveName = evaluate(e, parts[1]);
-    optionSwitches(e, parts[3]);   // no switch changes how an archive is written
     const QString kind = extensionOf(archiveName);
     const auto format = packFormat(kind);
     if (!format) {

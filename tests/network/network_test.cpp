@@ -121,6 +121,7 @@ TEST_F(Network, FailedDownloadsLeaveTheTargetAsItWas)
         u"「%1」を「keep.txt」にダウンロード"_qs.arg(refused),
         u"「file:///etc/hostname」を「keep.txt」にダウンロード"_qs,
         u"「［ＨＴＴＰでダウンロード（「%1」）］」を表示"_qs.arg(http.url(u"/missing"_qs)),
+        u"「［ＨＴＴＰでダウンロード（「%1」）］」を表示"_qs.arg(http.url(u"/big"_qs)),
         u"「%1」を「new.txt」にダウンロード"_qs.arg(http.url(u"/redirect"_qs)),
     });
     EXPECT_EQ(read(u"keep.txt"_qs), "old");
@@ -130,8 +131,9 @@ TEST_F(Network, FailedDownloadsLeaveTheTargetAsItWas)
     for (const QString& url : {http.url(u"/missing"_qs), http.url(u"/cut"_qs), http.url(u"/redirect-file"_qs), refused,
                                u"file:///etc/hostname"_qs})
         EXPECT_TRUE(r.err.contains(url + failed)) << url.toStdString() << "\n" << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(http.url(u"/missing"_qs) + u"が見つかりません。"_qs)) << r.err.toStdString();
-    EXPECT_EQ(r.out.toStdString(), "\n");
+    for (const QString& url : {http.url(u"/missing"_qs), http.url(u"/big"_qs)})
+        EXPECT_TRUE(r.err.contains(url + u"が見つかりません。"_qs)) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), "\n\n");
 }
 
 TEST_F(Network, FtpDownloadAndUploadWithoutShowingThePassword)

@@ -50,6 +50,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b'only the start')
             self.wfile.flush()
             self.close_connection = True
+        elif self.path == '/big':   # past the size a page read into a text may have
+            size = 33 << 20
+            self.send_response(200)
+            self.send_header('Content-Length', str(size))
+            self.end_headers()
+            try:
+                for _ in range(size >> 16):
+                    self.wfile.write(bytes(1 << 16))
+            except OSError:
+                pass
         elif self.path == '/stall':
             self.send_response(200)
             self.send_header('Content-Length', '1000')

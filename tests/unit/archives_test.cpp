@@ -134,6 +134,24 @@ open('garbage.zip', 'wb').write(b'this is no archive at all' * 40)
     EXPECT_EQ(missing.outcome.number, ENOENT);
 }
 
+TEST_F(Unpacking, TheFolderItselfIsNoSkippedEntry)
+{
+    python(dir.path(), uR"(
+import io, tarfile
+with tarfile.open('dot.tgz', 'w:gz') as t:
+    folder = tarfile.TarInfo('./')
+    folder.type = tarfile.DIRTYPE
+    t.addfile(folder)
+    data = b'inside'
+    info = tarfile.TarInfo('./a.txt')
+    info.size = len(data)
+    t.addfile(info, io.BytesIO(data))
+)"_qs);
+    const ExtractOutcome result = extractArchive(at(u"dot.tgz"_qs), at(u"t"_qs), false);
+    EXPECT_TRUE(result.complete()) << result.skipped.join(u' ').toStdString();
+    EXPECT_EQ(slurp(at(u"t/a.txt"_qs)), u"inside");
+}
+
 TEST_F(Unpacking, NamesWithoutTheUtf8MarkAreCodePage932)
 {
     // zipfile marks every non-ASCII name as UTF-8, so the code page 932 bytes
