@@ -100,6 +100,8 @@ inline const QString ArchiveEntriesSkipped =
     QStringLiteral("展開先の外を指す項目、リンクを通る項目、特殊なファイルは書き出していません：%1");
 inline const QString NoArchiveReader = QStringLiteral("%1形式の書庫を読む手段がありません。");
 inline const QString BadAddress = QStringLiteral("アドレスの指定が正しくありません。");
+inline const QString Downloading = QStringLiteral("%1をダウンロードしています…");
+inline const QString Uploading = QStringLiteral("%1をアップロードしています…");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

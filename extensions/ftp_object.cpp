@@ -5,7 +5,7 @@
 #include "engine/evaluate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
-#include "engine/waiting.h"
+#include "engine/transfers.h"
 #include "platform/url_transfer.h"
 
 #include <QFileInfo>
@@ -21,15 +21,10 @@ bool isFtpUrl(const QString& url)
     return url.startsWith(u"ftp://", Qt::CaseInsensitive) || url.startsWith(u"ftps://", Qt::CaseInsensitive);
 }
 
-// Runs the transfer while the program's events go on; nothing when the run
-// was stopped meanwhile.
-std::optional<net::TransferResult> transfer(Engine& e, net::TransferRequest request)
+std::optional<net::TransferResult> transfer(Engine& e, net::TransferRequest request, const QString& label)
 {
     request.schemes = kFtpSchemes;
-    net::Transfer running(std::move(request));
-    if (!waitServingEvents(e, [&] { return running.finished(); }, [&] { running.cancel(); }))
-        return std::nullopt;
-    return running.result();
+    return transferServingEvents(e, std::move(request), label);
 }
 
 class FtpObject final : public ExtensionObject {
@@ -57,7 +52,7 @@ private:
         net::TransferRequest request;
         request.url = url;
         request.downloadFile = toLocalPath(target);
-        const auto result = transfer(e, std::move(request));
+        const auto result = transfer(e, std::move(request), msgtext::Downloading.arg(shown));
         if (!result || *result)
             return;
         reportError(e, result->kind == net::TransferResult::CannotConnect ? msg::FtpCannotConnect : msg::DownloadFailed,
@@ -80,7 +75,7 @@ private:
         net::TransferRequest request;
         request.url = url.endsWith(u'/') ? url + QFileInfo(local).fileName() : url;
         request.uploadFile = local;
-        const auto result = transfer(e, std::move(request));
+        const auto result = transfer(e, std::move(request), msgtext::Uploading.arg(QFileInfo(local).fileName()));
         if (!result || *result)
             return;
         reportError(e, result->kind == net::TransferResult::CannotConnect ? msg::FtpCannotConnect : msg::FtpUploadFailed,

@@ -37,6 +37,8 @@ struct Transfer::State {
     CURLM* multi = nullptr;
     std::atomic<bool> done{false};
     std::atomic<bool> cancelled{false};
+    std::atomic<qint64> moved{0};
+    std::atomic<qint64> expected{0};
     std::thread worker;
     TransferResult result;
 
@@ -47,6 +49,7 @@ struct Transfer::State {
 
     static size_t receive(char* data, size_t size, size_t count, void* self);
     static size_t send(char* data, size_t size, size_t count, void* self);
+    static int report(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow);
     void run();
     CURLcode perform(CURL* easy);
 };
@@ -70,6 +73,16 @@ size_t Transfer::State::send(char* data, size_t size, size_t count, void* self)
     auto& s = *static_cast<State*>(self);
     const qint64 got = s.upload->read(data, qint64(size * count));
     return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
+}
+
+int Transfer::State::report(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+                            curl_off_t upNow)
+{
+    auto& s = *static_cast<State*>(self);
+    const bool up = !s.request.uploadFile.isEmpty();
+    s.moved = qint64(up ? upNow : downNow);
+    s.expected = qint64(up ? upTotal : downTotal);
+    return 0;
 }
 
 // Drives the transfer, waking at least every 100 ms and at once on cancel.
@@ -121,6 +134,9 @@ void Transfer::State::run()
     curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));   // FTP: TLS whenever the server offers it
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &State::receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &State::report);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     if (request.formBody) {
         headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -209,6 +225,11 @@ void Transfer::cancel()
 {
     state->cancelled = true;
     curl_multi_wakeup(state->multi);
+}
+
+Transfer::Progress Transfer::progress() const
+{
+    return {state->moved, state->expected};
 }
 
 TransferResult Transfer::result()

@@ -40,6 +40,12 @@ public:
 
     bool finished() const;
     void cancel();
+    // Bytes moved so far of how many (0 when not known), either way.
+    struct Progress {
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+    Progress progress() const;
     // Waits for the worker and answers how the transfer went.
     TransferResult result();
 

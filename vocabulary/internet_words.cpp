@@ -8,7 +8,7 @@
 #include "engine/evaluate.h"
 #include "engine/security_gate.h"
 #include "engine/text_helpers.h"
-#include "engine/waiting.h"
+#include "engine/transfers.h"
 #include "extensions/ftp_object.h"
 #include "platform/code_page.h"
 #include "platform/kana.h"
@@ -33,15 +33,11 @@ bool isHttpUrl(const QString& url)
     return url.startsWith(u"http:", Qt::CaseInsensitive) || url.startsWith(u"https:", Qt::CaseInsensitive);
 }
 
-// Runs an HTTP transfer while the program's events go on; nothing when the
-// run was stopped meanwhile.
 std::optional<net::TransferResult> httpTransfer(Engine& e, net::TransferRequest request)
 {
     request.schemes = kHttpSchemes;
-    net::Transfer running(std::move(request));
-    if (!waitServingEvents(e, [&] { return running.finished(); }, [&] { running.cancel(); }))
-        return std::nullopt;
-    return running.result();
+    const QString label = msgtext::Downloading.arg(net::urlWithoutPassword(request.url));
+    return transferServingEvents(e, std::move(request), label);
 }
 
 // 「http://example.com/a.zip」を「a.zip」にダウンロード: the file changes

@@ -1,6 +1,7 @@
 // A download from a server that stalls: the program's window keeps painting
-// while it waits, and a stop request ends the wait at once, leaving the
-// target as it was.
+// while it waits, a stop request ends the wait at once, and in the window
+// front end a progress dialog offers Cancel; the target stays as it was.
+#include "dialogs/gui_front_end.h"
 #include "engine/engine.h"
 #include "engine/run_loop.h"
 #include "host/open_libraries.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +35,24 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// A folder with a file "keep.txt" that holds "old".
+struct Target {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("keep.txt"));
+    Target()
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("old");
+    }
+    bool untouched() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == "old" &&
+               QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("keep.txt")};
+    }
 };
 
 } // namespace
@@ -83,6 +105,43 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+    }
+
+    void progressDialogCancelsTheDownload()
+    {
+        test::LocalServer http(QStringLiteral("http_fixture_server.py"));
+        QVERIFY(http.started());
+        Target target;
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
+
+        GuiFrontEnd ui(nullptr);
+        Engine e;
+        openLibraries(e);
+        e.ui = &ui;
+        QString label;
+        QStringList boxes;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    boxes.append(box->text());
+                    box->done(0);
+                }
+                auto* dialog = qobject_cast<QProgressDialog*>(w);
+                if (dialog && dialog->isVisible() && label.isEmpty()) {
+                    label = dialog->labelText();
+                    dialog->findChild<QPushButton*>()->click();
+                }
+            }
+        });
+        poll.start(20);
+        const QString url = http.url(QStringLiteral("/stall"));
+        run(e, QStringLiteral("「%1」を「%2」にダウンロード").arg(url, target.path), 0, QString(), false);
+
+        QCOMPARE(label, QStringLiteral("%1をダウンロードしています…").arg(url));
+        QCOMPARE(boxes, QStringList());
+        QVERIFY(target.untouched());
     }
 };
 
