@@ -102,6 +102,8 @@ inline const QString NoArchiveReader = QStringLiteral("%1形式の書庫を読�
 inline const QString BadAddress = QStringLiteral("アドレスの指定が正しくありません。");
 inline const QString Downloading = QStringLiteral("%1をダウンロードしています…");
 inline const QString Uploading = QStringLiteral("%1をアップロードしています…");
+inline const QString Packing = QStringLiteral("%1に圧縮しています…");
+inline const QString Unpacking = QStringLiteral("%1を解凍しています…");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

@@ -82,7 +82,8 @@ bool placeEntry(archive_entry* entry, const QString& root, const QString& name, 
 
 // Copies the entry's data; a cut-off entry is removed again. `damaged` is
 // set when the archive itself could not be read on.
-Outcome copyData(archive* in, archive* out, const QString& path, bool& damaged)
+Outcome copyData(archive* in, archive* out, const QString& path, bool& damaged, const ArchiveProgress& progress,
+                 qint64 total)
 {
     const void* block;
     size_t size;
@@ -94,6 +95,12 @@ Outcome copyData(archive* in, archive* out, const QString& path, bool& damaged)
             archive_write_finish_entry(out);
             QFile::remove(path);
             return failed;
+        }
+        if (progress && !progress(archive_filter_bytes(in, -1), total)) {
+            archive_write_finish_entry(out);
+            QFile::remove(path);
+            damaged = true;   // nothing more is read
+            return Outcome::failure(ECANCELED, QString());
         }
     }
     if (status != ARCHIVE_EOF) {
@@ -110,7 +117,8 @@ Outcome copyData(archive* in, archive* out, const QString& path, bool& damaged)
 
 } // namespace
 
-ExtractOutcome extractArchive(const QString& archivePath, const QString& targetFolder, bool keepPermissions)
+ExtractOutcome extractArchive(const QString& archivePath, const QString& targetFolder, bool keepPermissions,
+                              const ArchiveProgress& progress)
 {
     const Utf8Names utf8Names;
     ExtractOutcome result;
@@ -130,6 +138,7 @@ ExtractOutcome extractArchive(const QString& archivePath, const QString& targetF
         result.outcome = failureOf(in.get());
         return result;
     }
+    const qint64 total = QFileInfo(archivePath).size();
     WriteHandle out(archive_write_disk_new(), archive_write_free);
     int flags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_UNLINK | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                 ARCHIVE_EXTRACT_SECURE_NODOTDOT;
@@ -164,7 +173,7 @@ ExtractOutcome extractArchive(const QString& archivePath, const QString& targetF
             continue;   // the other entries may still be written
         }
         bool damaged = false;
-        if (Outcome copied = copyData(in.get(), out.get(), path, damaged); !copied) {
+        if (Outcome copied = copyData(in.get(), out.get(), path, damaged, progress, total); !copied) {
             result.outcome = copied;
             if (damaged)
                 break;

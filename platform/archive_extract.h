@@ -19,7 +19,9 @@ struct ExtractOutcome {
 
 // Names that are not marked as UTF-8 are read as code page 932. With
 // `keepPermissions` the entries' permission bits are restored, else files
-// and folders get the usual ones.
-ExtractOutcome extractArchive(const QString& archivePath, const QString& targetFolder, bool keepPermissions);
+// and folders get the usual ones. `progress` counts the archive's bytes; a
+// cancel keeps what was written before it.
+ExtractOutcome extractArchive(const QString& archivePath, const QString& targetFolder, bool keepPermissions,
+                              const ArchiveProgress& progress = {});
 
 } // namespace orv::archives

@@ -128,7 +128,24 @@ bool describe(archive_entry* entry, const SourceEntry& source)
     return true;
 }
 
-Outcome addEntry(archive* out, const SourceEntry& source)
+// Bytes of the sources packed so far, of how many.
+struct Tally {
+    const ArchiveProgress& progress;
+    qint64 done = 0;
+    qint64 total = 0;
+    bool go(qint64 more)
+    {
+        done += more;
+        return !progress || progress(done, total);
+    }
+};
+
+Outcome cancelled()
+{
+    return Outcome::failure(ECANCELED, QString());
+}
+
+Outcome addEntry(archive* out, const SourceEntry& source, Tally& tally)
 {
     EntryHandle entry(archive_entry_new(), archive_entry_free);
     if (!describe(entry.get(), source))
@@ -142,9 +159,12 @@ Outcome addEntry(archive* out, const SourceEntry& source)
         return Outcome::failure(EACCES, QStringLiteral("%1: %2").arg(source.path, file.errorString()));
     char buffer[1 << 16];
     qint64 got;
-    while ((got = file.read(buffer, sizeof buffer)) > 0)
+    while ((got = file.read(buffer, sizeof buffer)) > 0) {
         if (archive_write_data(out, buffer, size_t(got)) < 0)
             return failureOf(out);
+        if (!tally.go(got))
+            return cancelled();
+    }
     if (got < 0)
         return Outcome::failure(EIO, QStringLiteral("%1: %2").arg(source.path, file.errorString()));
     return {};
@@ -152,7 +172,8 @@ Outcome addEntry(archive* out, const SourceEntry& source)
 
 } // namespace
 
-Outcome writeArchive(const QString& archivePath, Format format, const QList<SourceEntry>& entries)
+Outcome writeArchive(const QString& archivePath, Format format, const QList<SourceEntry>& entries,
+                     const ArchiveProgress& progress)
 {
     const Utf8Names utf8Names;
     QSaveFile file(archivePath);
@@ -172,8 +193,14 @@ Outcome writeArchive(const QString& archivePath, Format format, const QList<Sour
         if (Outcome copied = copyOldEntries(out.get(), archivePath, replaced); !copied)
             return copied;
     }
+    Tally tally{progress};
+    for (const SourceEntry& source : entries) {
+        const QFileInfo info(source.path);
+        if (info.isFile() && !info.isSymLink())
+            tally.total += info.size();
+    }
     for (const SourceEntry& source : entries)
-        if (Outcome added = addEntry(out.get(), source); !added)
+        if (Outcome added = addEntry(out.get(), source, tally); !added)
             return added;
     if (archive_write_close(out.get()) != ARCHIVE_OK)
         return failureOf(out.get());

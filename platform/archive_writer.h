@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace orv::archives {
 
@@ -28,7 +29,13 @@ struct Outcome {
     static Outcome failure(int number, const QString& description) { return {false, number, description}; }
 };
 
-// Entry names are stored as UTF-8 (zip marks them so).
-Outcome writeArchive(const QString& archivePath, Format format, const QList<SourceEntry>& entries);
+// Told now and then how many bytes of how many are done; answers false to
+// cancel, which ends the operation with ECANCELED.
+using ArchiveProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Entry names are stored as UTF-8 (zip marks them so). A cancelled or
+// failed write leaves an existing archive as it was.
+Outcome writeArchive(const QString& archivePath, Format format, const QList<SourceEntry>& entries,
+                     const ArchiveProgress& progress = {});
 
 } // namespace orv::archives

@@ -5,7 +5,9 @@
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/progress_ui.h"
 #include "engine/resource_tables.h"
+#include "engine/run_loop.h"
 #include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
@@ -15,6 +17,7 @@
 #include "vocabulary/word_tables.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -66,6 +69,45 @@ bool keepsPermissions(const QString& switches)
 {
     return switches.contains(u"-a1");
 }
+
+// The progress of a long 圧縮 or 解凍 in a front end that can show it,
+// unless the option words hide it ("-n1"). The program's events run while
+// it shows, and a stop request cancels like its Cancel button.
+class ArchiveProgressShown {
+public:
+    ArchiveProgressShown(Engine& e, const QString& switches, const QString& label)
+        : e_(e), ui_(switches.contains(u"-n1") ? nullptr : dynamic_cast<ProgressUi*>(e.ui))
+    {
+        if (ui_)
+            ui_->beginProgress(label, e.RunTitle);
+    }
+    ~ArchiveProgressShown()
+    {
+        if (ui_)
+            ui_->endProgress();
+    }
+    ArchiveProgressShown(const ArchiveProgressShown&) = delete;
+    ArchiveProgressShown& operator=(const ArchiveProgressShown&) = delete;
+
+    archives::ArchiveProgress callback()
+    {
+        if (!ui_)
+            return {};
+        return [this](qint64 done, qint64 total) {
+            if (sinceEvents_.isValid() && sinceEvents_.elapsed() < 50)
+                return true;
+            sinceEvents_.start();
+            const bool goOn = ui_->updateProgress(done, total);
+            processMessages(e_);
+            return goOn && !e_.StopRequest;
+        };
+    }
+
+private:
+    Engine& e_;
+    ProgressUi* ui_;
+    QElapsedTimer sinceEvents_;
+};
 
 QString errorDetail(int number, const QString& description)
 {
@@ -180,8 +222,7 @@ void pack(Engine& e)
 {
     if (!securityGate(e))
         return;
-    // The option words of the で part change nothing in how an archive is written.
-    const QStringList parts = particleArgs(e, {u"を", u"に", u"から"});
+    const QStringList parts = particleArgs(e, {u"を", u"に", u"から", u"で"});
     const QString files = evaluate(e, parts[0]);
     const QString archiveName = evaluate(e, parts[1]);
     const QString kind = extensionOf(archiveName);
@@ -199,7 +240,9 @@ void pack(Engine& e)
         reportError(e, msg::PackFailed, IconWarning, errorDetail(ENOENT, messageText(msg::NotFound, sources.missing)));
         return;
     }
-    if (const auto written = archives::writeArchive(archivePath, *format, sources.entries); !written)
+    ArchiveProgressShown shown(e, optionSwitches(e, parts[3]), msgtext::Packing.arg(archiveName));
+    const auto written = archives::writeArchive(archivePath, *format, sources.entries, shown.callback());
+    if (!written && written.number != ECANCELED)
         reportError(e, msg::PackFailed, IconWarning, errorDetail(written.number, written.description));
 }
 
@@ -223,9 +266,10 @@ void unpack(Engine& e)
     }
     if (target.isEmpty())
         target = QDir::currentPath();
+    ArchiveProgressShown shown(e, switches, msgtext::Unpacking.arg(archiveName));
     const auto result = archives::extractArchive(toLocalPath(archiveName), toLocalPath(target),
-                                                 keepsPermissions(switches));
-    if (result.complete())
+                                                 keepsPermissions(switches), shown.callback());
+    if (result.complete() || result.outcome.number == ECANCELED)
         return;
     QString detail = result.outcome ? errorDetail(EPERM, QString())
                                     : errorDetail(result.outcome.number, result.outcome.description);
