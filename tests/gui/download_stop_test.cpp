@@ -65,13 +65,7 @@ private Q_SLOTS:
     {
         test::LocalServer http(QStringLiteral("http_fixture_server.py"));
         QVERIFY(http.started());
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("keep.txt"));
-        {
-            QFile file(target);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("old");
-        }
+        Target target;
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
 
@@ -93,7 +87,7 @@ private Q_SLOTS:
             sinceStop.start();
             doStop(e);
         });
-        run(e, QStringLiteral("「%1」を「%2」にダウンロード").arg(http.url(QStringLiteral("/stall")), target), 0,
+        run(e, QStringLiteral("「%1」を「%2」にダウンロード").arg(http.url(QStringLiteral("/stall")), target.path), 0,
             QString(), false);
         const qint64 afterStop = sinceStop.elapsed();
 
@@ -101,10 +95,7 @@ private Q_SLOTS:
         QVERIFY2(afterStop < 1000, qPrintable(QString::number(afterStop)));
         QVERIFY(window.paints > paintsBefore);
         QVERIFY(ui.errors.empty());
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("old"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+        QVERIFY(target.untouched());
     }
 
     void progressDialogCancelsTheDownload()
