@@ -63,7 +63,9 @@ bool placeEntry(archive_entry* entry, const QString& root, const QString& name, 
         return false;
     if (hardlink) {
         const auto original = safeEntryName(QString::fromUtf8(hardlink));
-        if (!original || original->isEmpty() || passesThroughLink(root, *original))
+        // A hard link to a symbolic link would let the entry's data through it.
+        if (!original || original->isEmpty() || passesThroughLink(root, *original) ||
+            QFileInfo(root + u'/' + *original).isSymLink())
             return false;
         archive_entry_set_hardlink(entry, QFile::encodeName(root + u'/' + *original).constData());
     } else if (type == AE_IFLNK) {
@@ -80,9 +82,9 @@ bool placeEntry(archive_entry* entry, const QString& root, const QString& name, 
     return true;
 }
 
-// Copies the entry's data; a cut-off entry is removed again. `damaged` is
-// set when the archive itself could not be read on.
-Outcome copyData(archive* in, archive* out, const QString& path, bool& damaged, const ArchiveProgress& progress,
+// Copies the entry's data; a cut-off entry is removed again. `stopReading`
+// is set when the archive cannot be read on (it is damaged, or cancelled).
+Outcome copyData(archive* in, archive* out, const QString& path, bool& stopReading, const ArchiveProgress& progress,
                  qint64 total)
 {
     const void* block;
@@ -99,13 +101,13 @@ Outcome copyData(archive* in, archive* out, const QString& path, bool& damaged, 
         if (progress && !progress(archive_filter_bytes(in, -1), total)) {
             archive_write_finish_entry(out);
             QFile::remove(path);
-            damaged = true;   // nothing more is read
+            stopReading = true;
             return Outcome::failure(ECANCELED, QString());
         }
     }
     if (status != ARCHIVE_EOF) {
         Outcome failed = failureOf(in);
-        damaged = status == ARCHIVE_FATAL;
+        stopReading = status == ARCHIVE_FATAL;
         archive_write_finish_entry(out);
         QFile::remove(path);
         return failed;
@@ -172,10 +174,10 @@ ExtractOutcome extractArchive(const QString& archivePath, const QString& targetF
             result.outcome = failureOf(out.get());
             continue;   // the other entries may still be written
         }
-        bool damaged = false;
-        if (Outcome copied = copyData(in.get(), out.get(), path, damaged, progress, total); !copied) {
+        bool stopReading = false;
+        if (Outcome copied = copyData(in.get(), out.get(), path, stopReading, progress, total); !copied) {
             result.outcome = copied;
-            if (damaged)
+            if (stopReading)
                 break;
         }
     }
