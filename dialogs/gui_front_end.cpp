@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <limits>
 #include <map>
 
 namespace orv {
@@ -38,6 +40,8 @@ QMessageBox::Icon iconOf(int icon)
 } // namespace
 
 GuiFrontEnd::GuiFrontEnd(OrvWindow* owner) : owner_(owner) {}
+
+GuiFrontEnd::~GuiFrontEnd() = default;
 
 int GuiFrontEnd::messageBox(const QString& text, int style, const QString& title)
 {
@@ -92,6 +96,42 @@ void GuiFrontEnd::setTitle(const QString& title)
 {
     if (owner_)
         owner_->setWindowTitle(title);
+}
+
+void GuiFrontEnd::beginProgress(const QString& label, const QString& title)
+{
+    progress_ = std::make_unique<QProgressDialog>(label, buttonName(ButtonCancel), 0, 0, owner_);
+    progress_->setObjectName(QStringLiteral("OrvProgress"));
+    progress_->setWindowTitle(title);
+    progress_->setWindowModality(Qt::NonModal);   // the program's own windows keep working meanwhile
+    progress_->setMinimumDuration(500);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+    progress_->setValue(0);   // starts the clock of the minimum duration
+}
+
+bool GuiFrontEnd::updateProgress(qint64 done, qint64 total)
+{
+    if (!progress_)
+        return true;
+    // The dialog counts in int: kilobytes keep large files within it. A value
+    // set again at the minimum would restart its clock, so it is set only as
+    // it grows; without a total the dialog shows that it is busy.
+    if (total > 0) {
+        const qint64 scale = total > std::numeric_limits<int>::max() ? 1024 : 1;
+        const int maximum = int(total / scale);
+        if (progress_->maximum() != maximum)
+            progress_->setMaximum(maximum);
+        const int value = int(std::min(done, total) / scale);
+        if (value > progress_->value())
+            progress_->setValue(value);
+    }
+    return !progress_->wasCanceled();
+}
+
+void GuiFrontEnd::endProgress()
+{
+    progress_.reset();
 }
 
 } // namespace orv

@@ -45,6 +45,13 @@ inline constexpr int CannotSaveFile = 203;
 inline constexpr int NotFoundQuoteName = 204;
 inline constexpr int CannotOpenFile = 210;
 inline constexpr int BadFolderName = 211;
+inline constexpr int CannotPackKind = 205;
+inline constexpr int UnknownArchiveKind = 206;
+inline constexpr int PackFailed = 207;
+inline constexpr int UnpackFailed = 208;
+inline constexpr int FtpCannotConnect = 701;
+inline constexpr int FtpUploadFailed = 702;
+inline constexpr int DownloadFailed = 703;
 inline constexpr int BadObjectToDelete = 101;
 inline constexpr int NoSuchProperty = 102;
 inline constexpr int NoSuchObjectKind = 103;
@@ -89,6 +96,14 @@ inline const QString ByteListNotDecimal =
     QStringLiteral("バイナリ配列が正しくありません。\r\nバイナリ配列は10進数で指定してください。");
 inline const QString AliasInUse = QStringLiteral("%1は、すでに使われています。");
 inline const QString AboutNotUsed = QStringLiteral("「～について」が使われていません。");
+inline const QString ArchiveEntriesSkipped =
+    QStringLiteral("展開先の外を指す項目、リンクを通る項目、特殊なファイルは書き出していません：%1");
+inline const QString NoArchiveReader = QStringLiteral("%1形式の書庫を読む手段がありません。");
+inline const QString BadAddress = QStringLiteral("アドレスの指定が正しくありません。");
+inline const QString Downloading = QStringLiteral("%1をダウンロードしています…");
+inline const QString Uploading = QStringLiteral("%1をアップロードしています…");
+inline const QString Packing = QStringLiteral("%1に圧縮しています…");
+inline const QString Unpacking = QStringLiteral("%1を解凍しています…");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

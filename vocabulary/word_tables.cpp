@@ -34,7 +34,7 @@ WordTables buildWordTables()
                                    flowWords(),    textWords(),     numberWords(), listWords(),
                                    hostWords(),    fileWords(),     folderWords(), conversionWords(),
                                    turtleWords(),  objectWords(),   eventWords(),
-                                   propertyWords(), mediaWords()};
+                                   propertyWords(), mediaWords(), archiveWords(), internetWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

@@ -41,6 +41,8 @@ WordFamily objectWords();      // 作る, 消す, 閉じる, 閉じない, 最�
 WordFamily eventWords();       // 押したボタン, 押したキー, マウスの横/縦, ドロップされたファイル
 WordFamily propertyWords();    // 変え, タイトル, マウスカーソル
 WordFamily mediaWords();       // 再生, リピート再生, 一時停止, 停止, 演奏, 音色, テンポ
+WordFamily archiveWords();     // 圧縮, 解凍
+WordFamily internetWords();    // ダウンロード, アップロード, ＨＴＴＰでダウンロード
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
