@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, mecab-ipadic-utf8, fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont | fluid-soundfont-gm, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libfluidsynth3, libmpg123-0")
+    "qt6-translations-l10n, mecab-ipadic-utf8, fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont | fluid-soundfont-gm, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libfluidsynth3, libmpg123-0, libcurl4, libarchive13")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, shared-mime-info, desktop-file-utils, sound-theme-freedesktop")
 # The standard permissions of installed folders, not the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

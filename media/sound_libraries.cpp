@@ -1,13 +1,10 @@
 #include "media/sound_libraries.h"
 
-#include <dlfcn.h>
+#include "platform/lazy_library.h"
 
 namespace orv {
 
 namespace {
-
-#define ORV_TEXT(name) ORV_TEXT_OF(name)
-#define ORV_TEXT_OF(name) #name
 
 struct Loaded {
     SoundLibraries functions;
@@ -15,49 +12,37 @@ struct Loaded {
     bool ok = false;
 };
 
-Loaded load()
+bool load(Loaded& out)
 {
-    Loaded out;
-    struct Library {
-        const char* name;
-        void* handle;
-    } libraries[] = {
-        {"libSDL2-2.0.so.0", nullptr},
-        {"libSDL2_mixer-2.0.so.0", nullptr},
-        {"libfluidsynth.so.3", nullptr},
-        {"libmpg123.so.0", nullptr},
-    };
-    for (Library& l : libraries) {
-        l.handle = dlopen(l.name, RTLD_NOW | RTLD_LOCAL);
-        if (!l.handle) {
-            out.failure = QString::fromLocal8Bit(dlerror());
-            return out;
-        }
-    }
-    void* const sdl = libraries[0].handle;
-    void* const mixer = libraries[1].handle;
-    void* const fluid = libraries[2].handle;
-    void* const mpg = libraries[3].handle;
+    const char* const names[] = {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libfluidsynth.so.3", "libmpg123.so.0"};
+    void* handles[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!(handles[i] = openLibraryForGood(names[i], &out.failure)))
+            return false;
+    void* const sdl = handles[0];
+    void* const mixer = handles[1];
+    void* const fluid = handles[2];
+    void* const mpg = handles[3];
     (void)sdl, (void)mixer, (void)fluid, (void)mpg;
-    // The names after the headers' macros (mpg123_open may stand for mpg123_open_64).
-#define ORV_SOUND_LOOKUP(library, function)                                                        \
-    out.functions.function = reinterpret_cast<decltype(&::function)>(dlsym(library, ORV_TEXT(function))); \
-    if (!out.functions.function) {                                                                   \
-        out.failure = QStringLiteral("%1 に %2 がありません。").arg(QLatin1String(#library), QLatin1String(ORV_TEXT(function))); \
-        return out;                                                                                  \
-    }
+#define ORV_SOUND_LOOKUP(library, function)                                                                  \
+    out.functions.function = reinterpret_cast<decltype(&::function)>(                                       \
+        librarySymbol(library, #library, ORV_LAZY_TEXT(function), &out.failure));                            \
+    if (!out.functions.function)                                                                             \
+        return false;
     ORV_SOUND_FUNCTIONS(ORV_SOUND_LOOKUP)
 #undef ORV_SOUND_LOOKUP
-    out.ok = true;
-    return out;
+    return true;
 }
 
 } // namespace
 
 const SoundLibraries* soundLibraries(QString* reason)
 {
-    // Never unloaded: the audio thread may still run at exit.
-    static const Loaded* loaded = new Loaded(load());
+    static const Loaded* loaded = [] {
+        auto* l = new Loaded;   // never freed, as the libraries are never closed
+        l->ok = load(*l);
+        return l;
+    }();
     if (!loaded->ok) {
         if (reason)
             *reason = QStringLiteral("音声のライブラリを読み込めません。") + loaded->failure;

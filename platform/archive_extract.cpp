@@ -1,13 +1,13 @@
 #include "platform/archive_extract.h"
 
+#include "platform/network_libraries.h"
+
 #include "platform/archive_names.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,8 +24,8 @@ using WriteHandle = std::unique_ptr<archive, decltype(&archive_write_free)>;
 
 Outcome failureOf(archive* a)
 {
-    const char* text = archive_error_string(a);
-    return Outcome::failure(archive_errno(a), text ? QString::fromUtf8(text) : QString());
+    const char* text = netlib().archive_error_string(a);
+    return Outcome::failure(netlib().archive_errno(a), text ? QString::fromUtf8(text) : QString());
 }
 
 // True when some folder on the way from the root to the entry (the root
@@ -54,8 +54,8 @@ bool isWritableKind(mode_t type)
 // it must be skipped.
 bool placeEntry(archive_entry* entry, const QString& root, const QString& name, bool keepPermissions)
 {
-    const mode_t type = archive_entry_filetype(entry);
-    const char* hardlink = archive_entry_hardlink_utf8(entry);
+    const mode_t type = netlib().archive_entry_filetype(entry);
+    const char* hardlink = netlib().archive_entry_hardlink_utf8(entry);
     if (!hardlink && !isWritableKind(type))
         return false;
     const auto safe = safeEntryName(name);
@@ -67,18 +67,18 @@ bool placeEntry(archive_entry* entry, const QString& root, const QString& name, 
         if (!original || original->isEmpty() || passesThroughLink(root, *original) ||
             QFileInfo(root + u'/' + *original).isSymLink())
             return false;
-        archive_entry_set_hardlink(entry, QFile::encodeName(root + u'/' + *original).constData());
+        netlib().archive_entry_set_hardlink(entry, QFile::encodeName(root + u'/' + *original).constData());
     } else if (type == AE_IFLNK) {
-        const char* target = archive_entry_symlink_utf8(entry);
+        const char* target = netlib().archive_entry_symlink_utf8(entry);
         if (!target || !linkStaysInside(*safe, QString::fromUtf8(target)))
             return false;
     }
-    archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + *safe).constData());
-    const mode_t perm = archive_entry_perm(entry) & 0777;   // never set-id or sticky bits
+    netlib().archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + *safe).constData());
+    const mode_t perm = netlib().archive_entry_perm(entry) & 0777;   // never set-id or sticky bits
     if (keepPermissions)
-        archive_entry_set_perm(entry, perm);
+        netlib().archive_entry_set_perm(entry, perm);
     else
-        archive_entry_set_perm(entry, type == AE_IFDIR ? 0777 : 0666);   // the umask then applies
+        netlib().archive_entry_set_perm(entry, type == AE_IFDIR ? 0777 : 0666);   // the umask then applies
     return true;
 }
 
@@ -91,15 +91,15 @@ Outcome copyData(archive* in, archive* out, const QString& path, bool& stopReadi
     size_t size;
     la_int64_t offset;
     int status;
-    while ((status = archive_read_data_block(in, &block, &size, &offset)) == ARCHIVE_OK) {
-        if (archive_write_data_block(out, block, size, offset) < ARCHIVE_WARN) {
+    while ((status = netlib().archive_read_data_block(in, &block, &size, &offset)) == ARCHIVE_OK) {
+        if (netlib().archive_write_data_block(out, block, size, offset) < ARCHIVE_WARN) {
             Outcome failed = failureOf(out);
-            archive_write_finish_entry(out);
+            netlib().archive_write_finish_entry(out);
             QFile::remove(path);
             return failed;
         }
-        if (progress && !progress(archive_filter_bytes(in, -1), total)) {
-            archive_write_finish_entry(out);
+        if (progress && !progress(netlib().archive_filter_bytes(in, -1), total)) {
+            netlib().archive_write_finish_entry(out);
             QFile::remove(path);
             stopReading = true;
             return Outcome::failure(ECANCELED, QString());
@@ -108,11 +108,11 @@ Outcome copyData(archive* in, archive* out, const QString& path, bool& stopReadi
     if (status != ARCHIVE_EOF) {
         Outcome failed = failureOf(in);
         stopReading = status == ARCHIVE_FATAL;
-        archive_write_finish_entry(out);
+        netlib().archive_write_finish_entry(out);
         QFile::remove(path);
         return failed;
     }
-    if (archive_write_finish_entry(out) < ARCHIVE_WARN)
+    if (netlib().archive_write_finish_entry(out) < ARCHIVE_WARN)
         return failureOf(out);
     return {};
 }
@@ -122,8 +122,12 @@ Outcome copyData(archive* in, archive* out, const QString& path, bool& stopReadi
 ExtractOutcome extractArchive(const QString& archivePath, const QString& targetFolder, bool keepPermissions,
                               const ArchiveProgress& progress)
 {
-    const Utf8Names utf8Names;
     ExtractOutcome result;
+    if (QString reason; !networkLibraries(&reason)) {
+        result.outcome = Outcome::failure(ENOSYS, reason);
+        return result;
+    }
+    const Utf8Names utf8Names;
     if (!QDir().mkpath(targetFolder)) {
         result.outcome = Outcome::failure(EACCES, targetFolder);
         return result;
@@ -131,35 +135,35 @@ ExtractOutcome extractArchive(const QString& archivePath, const QString& targetF
     // Links on the way to the target are the user's choice; below it none is followed.
     const QString root = QFileInfo(targetFolder).canonicalFilePath();
 
-    ReadHandle in(archive_read_new(), archive_read_free);
-    archive_read_support_filter_all(in.get());
-    archive_read_support_format_all(in.get());
-    archive_read_set_options(in.get(), "zip:hdrcharset=CP932,lha:hdrcharset=CP932,rar:hdrcharset=CP932,"
+    ReadHandle in(netlib().archive_read_new(), netlib().archive_read_free);
+    netlib().archive_read_support_filter_all(in.get());
+    netlib().archive_read_support_format_all(in.get());
+    netlib().archive_read_set_options(in.get(), "zip:hdrcharset=CP932,lha:hdrcharset=CP932,rar:hdrcharset=CP932,"
                                        "cab:hdrcharset=CP932");
-    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK) {
+    if (netlib().archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK) {
         result.outcome = failureOf(in.get());
         return result;
     }
     const qint64 total = QFileInfo(archivePath).size();
-    WriteHandle out(archive_write_disk_new(), archive_write_free);
+    WriteHandle out(netlib().archive_write_disk_new(), netlib().archive_write_free);
     int flags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_UNLINK | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                 ARCHIVE_EXTRACT_SECURE_NODOTDOT;
     if (keepPermissions)
         flags |= ARCHIVE_EXTRACT_PERM;
-    archive_write_disk_set_options(out.get(), flags);
+    netlib().archive_write_disk_set_options(out.get(), flags);
 
     archive_entry* entry = nullptr;
     for (;;) {
-        const int status = archive_read_next_header(in.get(), &entry);
+        const int status = netlib().archive_read_next_header(in.get(), &entry);
         if (status == ARCHIVE_EOF)
             break;
         if (status < ARCHIVE_WARN) {
             result.outcome = failureOf(in.get());
             break;
         }
-        const char* utf8 = archive_entry_pathname_utf8(entry);
-        const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
-        if (archive_entry_is_encrypted(entry)) {   // no password to read it with
+        const char* utf8 = netlib().archive_entry_pathname_utf8(entry);
+        const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(netlib().archive_entry_pathname(entry));
+        if (netlib().archive_entry_is_encrypted(entry)) {   // no password to read it with
             result.outcome = Outcome::failure(EPERM, name);
             continue;
         }
@@ -169,8 +173,8 @@ ExtractOutcome extractArchive(const QString& archivePath, const QString& targetF
             result.skipped.append(name);
             continue;
         }
-        const QString path = QFile::decodeName(archive_entry_pathname(entry));
-        if (archive_write_header(out.get(), entry) < ARCHIVE_WARN) {
+        const QString path = QFile::decodeName(netlib().archive_entry_pathname(entry));
+        if (netlib().archive_write_header(out.get(), entry) < ARCHIVE_WARN) {
             result.outcome = failureOf(out.get());
             continue;   // the other entries may still be written
         }
@@ -181,7 +185,7 @@ ExtractOutcome extractArchive(const QString& archivePath, const QString& targetF
                 break;
         }
     }
-    if (archive_write_close(out.get()) < ARCHIVE_WARN && result.outcome.ok)
+    if (netlib().archive_write_close(out.get()) < ARCHIVE_WARN && result.outcome.ok)
         result.outcome = failureOf(out.get());
     return result;
 }

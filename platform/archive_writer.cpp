@@ -1,5 +1,7 @@
 #include "platform/archive_writer.h"
 
+#include "platform/network_libraries.h"
+
 #include "platform/archive_names.h"
 
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <cerrno>
 #include <cstring>
@@ -26,8 +26,8 @@ using EntryHandle = std::unique_ptr<archive_entry, decltype(&archive_entry_free)
 
 Outcome failureOf(archive* a)
 {
-    const char* text = archive_error_string(a);
-    return Outcome::failure(archive_errno(a), text ? QString::fromUtf8(text) : QString());
+    const char* text = netlib().archive_error_string(a);
+    return Outcome::failure(netlib().archive_errno(a), text ? QString::fromUtf8(text) : QString());
 }
 
 bool setFormat(archive* a, Format format)
@@ -35,20 +35,20 @@ bool setFormat(archive* a, Format format)
     int status = ARCHIVE_OK;
     switch (format) {
     case Format::Zip:
-        status = archive_write_set_format_zip(a);
-        archive_write_set_format_option(a, "zip", "hdrcharset", "UTF-8");
+        status = netlib().archive_write_set_format_zip(a);
+        netlib().archive_write_set_format_option(a, "zip", "hdrcharset", "UTF-8");
         return status == ARCHIVE_OK;
-    case Format::SevenZip: return archive_write_set_format_7zip(a) == ARCHIVE_OK;
+    case Format::SevenZip: return netlib().archive_write_set_format_7zip(a) == ARCHIVE_OK;
     default: break;
     }
     // pax keeps names of any length and writes them as UTF-8.
-    if (archive_write_set_format_pax_restricted(a) != ARCHIVE_OK)
+    if (netlib().archive_write_set_format_pax_restricted(a) != ARCHIVE_OK)
         return false;
     switch (format) {
-    case Format::TarGzip: return archive_write_add_filter_gzip(a) == ARCHIVE_OK;
-    case Format::TarBzip2: return archive_write_add_filter_bzip2(a) == ARCHIVE_OK;
-    case Format::TarCompress: return archive_write_add_filter_compress(a) == ARCHIVE_OK;
-    case Format::TarXz: return archive_write_add_filter_xz(a) == ARCHIVE_OK;
+    case Format::TarGzip: return netlib().archive_write_add_filter_gzip(a) == ARCHIVE_OK;
+    case Format::TarBzip2: return netlib().archive_write_add_filter_bzip2(a) == ARCHIVE_OK;
+    case Format::TarCompress: return netlib().archive_write_add_filter_compress(a) == ARCHIVE_OK;
+    case Format::TarXz: return netlib().archive_write_add_filter_xz(a) == ARCHIVE_OK;
     default: return true;
     }
 }
@@ -67,16 +67,16 @@ int closeNothing(archive*, void*)
 // Copies the entries of the old archive whose names no new entry takes.
 Outcome copyOldEntries(archive* out, const QString& oldPath, const QSet<QString>& replaced)
 {
-    ReadHandle in(archive_read_new(), archive_read_free);
-    archive_read_support_filter_all(in.get());
-    archive_read_support_format_all(in.get());
-    archive_read_set_options(in.get(), "zip:hdrcharset=CP932");
-    if (archive_read_open_filename(in.get(), QFile::encodeName(oldPath).constData(), 1 << 16) != ARCHIVE_OK)
+    ReadHandle in(netlib().archive_read_new(), netlib().archive_read_free);
+    netlib().archive_read_support_filter_all(in.get());
+    netlib().archive_read_support_format_all(in.get());
+    netlib().archive_read_set_options(in.get(), "zip:hdrcharset=CP932");
+    if (netlib().archive_read_open_filename(in.get(), QFile::encodeName(oldPath).constData(), 1 << 16) != ARCHIVE_OK)
         return failureOf(in.get());
     archive_entry* entry = nullptr;
     int status;
-    while ((status = archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
-        const char* utf8 = archive_entry_pathname_utf8(entry);
+    while ((status = netlib().archive_read_next_header(in.get(), &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN) {
+        const char* utf8 = netlib().archive_entry_pathname_utf8(entry);
         QString name = QString::fromUtf8(utf8 ? utf8 : "");
         if (name.endsWith(u'/'))
             name.chop(1);
@@ -84,16 +84,16 @@ Outcome copyOldEntries(archive* out, const QString& oldPath, const QSet<QString>
             continue;
         if (utf8) {
             const QByteArray kept(utf8);   // the entry's own buffer is replaced while copying
-            archive_entry_set_pathname_utf8(entry, kept.constData());
+            netlib().archive_entry_set_pathname_utf8(entry, kept.constData());
         }
-        if (archive_write_header(out, entry) < ARCHIVE_WARN)
+        if (netlib().archive_write_header(out, entry) < ARCHIVE_WARN)
             return failureOf(out);
         const void* block;
         size_t size;
         la_int64_t offset;
         int read;
-        while ((read = archive_read_data_block(in.get(), &block, &size, &offset)) == ARCHIVE_OK)
-            if (archive_write_data(out, block, size) < 0)
+        while ((read = netlib().archive_read_data_block(in.get(), &block, &size, &offset)) == ARCHIVE_OK)
+            if (netlib().archive_write_data(out, block, size) < 0)
                 return failureOf(out);
         if (read != ARCHIVE_EOF)
             return failureOf(in.get());
@@ -108,22 +108,22 @@ bool describe(archive_entry* entry, const SourceEntry& source)
     const QByteArray local = QFile::encodeName(source.path);
     if (lstat(local.constData(), &info) != 0)
         return false;
-    archive_entry_copy_stat(entry, &info);
-    archive_entry_set_uid(entry, 0);   // who owned it here means nothing elsewhere
-    archive_entry_set_gid(entry, 0);
+    netlib().archive_entry_copy_stat(entry, &info);
+    netlib().archive_entry_set_uid(entry, 0);   // who owned it here means nothing elsewhere
+    netlib().archive_entry_set_gid(entry, 0);
     QString name = source.name;
     if (S_ISDIR(info.st_mode) && !name.endsWith(u'/'))
         name += u'/';
-    archive_entry_set_pathname_utf8(entry, name.toUtf8().constData());
+    netlib().archive_entry_set_pathname_utf8(entry, name.toUtf8().constData());
     if (S_ISLNK(info.st_mode)) {
         std::error_code error;
         const auto target = std::filesystem::read_symlink(local.constData(), error);
         if (error)
             return false;
-        archive_entry_set_symlink(entry, target.c_str());
-        archive_entry_set_size(entry, 0);
+        netlib().archive_entry_set_symlink(entry, target.c_str());
+        netlib().archive_entry_set_size(entry, 0);
     } else if (!S_ISREG(info.st_mode)) {
-        archive_entry_set_size(entry, 0);
+        netlib().archive_entry_set_size(entry, 0);
     }
     return true;
 }
@@ -147,12 +147,12 @@ Outcome cancelled()
 
 Outcome addEntry(archive* out, const SourceEntry& source, Tally& tally)
 {
-    EntryHandle entry(archive_entry_new(), archive_entry_free);
+    EntryHandle entry(netlib().archive_entry_new(), netlib().archive_entry_free);
     if (!describe(entry.get(), source))
         return Outcome::failure(errno, QStringLiteral("%1: %2").arg(source.path, QString::fromLocal8Bit(strerror(errno))));
-    if (archive_write_header(out, entry.get()) < ARCHIVE_WARN)
+    if (netlib().archive_write_header(out, entry.get()) < ARCHIVE_WARN)
         return failureOf(out);
-    if (archive_entry_filetype(entry.get()) != AE_IFREG)
+    if (netlib().archive_entry_filetype(entry.get()) != AE_IFREG)
         return {};
     QFile file(source.path);
     if (!file.open(QIODevice::ReadOnly))
@@ -160,7 +160,7 @@ Outcome addEntry(archive* out, const SourceEntry& source, Tally& tally)
     char buffer[1 << 16];
     qint64 got;
     while ((got = file.read(buffer, sizeof buffer)) > 0) {
-        if (archive_write_data(out, buffer, size_t(got)) < 0)
+        if (netlib().archive_write_data(out, buffer, size_t(got)) < 0)
             return failureOf(out);
         if (!tally.go(got))
             return cancelled();
@@ -175,15 +175,17 @@ Outcome addEntry(archive* out, const SourceEntry& source, Tally& tally)
 Outcome writeArchive(const QString& archivePath, Format format, const QList<SourceEntry>& entries,
                      const ArchiveProgress& progress)
 {
+    if (QString reason; !networkLibraries(&reason))
+        return Outcome::failure(ENOSYS, reason);
     const Utf8Names utf8Names;
     QSaveFile file(archivePath);
     if (!file.open(QIODevice::WriteOnly))
         return Outcome::failure(EACCES, QStringLiteral("%1: %2").arg(archivePath, file.errorString()));
-    WriteHandle out(archive_write_new(), archive_write_free);
+    WriteHandle out(netlib().archive_write_new(), netlib().archive_write_free);
     if (!setFormat(out.get(), format))
         return failureOf(out.get());
-    archive_write_set_bytes_in_last_block(out.get(), 1);   // no padding after the last entry
-    if (archive_write_open2(out.get(), &file, nullptr, writeToSaveFile, closeNothing, nullptr) != ARCHIVE_OK)
+    netlib().archive_write_set_bytes_in_last_block(out.get(), 1);   // no padding after the last entry
+    if (netlib().archive_write_open2(out.get(), &file, nullptr, writeToSaveFile, closeNothing, nullptr) != ARCHIVE_OK)
         return failureOf(out.get());
 
     if (QFileInfo(archivePath).isFile()) {
@@ -202,7 +204,7 @@ Outcome writeArchive(const QString& archivePath, Format format, const QList<Sour
     for (const SourceEntry& source : entries)
         if (Outcome added = addEntry(out.get(), source, tally); !added)
             return added;
-    if (archive_write_close(out.get()) != ARCHIVE_OK)
+    if (netlib().archive_write_close(out.get()) != ARCHIVE_OK)
         return failureOf(out.get());
     if (!file.commit())
         return Outcome::failure(EIO, QStringLiteral("%1: %2").arg(archivePath, file.errorString()));

@@ -1,10 +1,11 @@
 #include "platform/url_transfer.h"
 
+#include "platform/network_libraries.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <curl/curl.h>
 
 #include <atomic>
 #include <mutex>
@@ -21,7 +22,7 @@ constexpr long kMaxRedirects = 10;
 void initialiseOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { netlib().curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // The running executable's name, whatever copy of it runs.
@@ -88,11 +89,11 @@ int Transfer::State::report(void* self, curl_off_t downTotal, curl_off_t downNow
 // Drives the transfer, waking at least every 100 ms and at once on cancel.
 CURLcode Transfer::State::perform(CURL* easy)
 {
-    curl_multi_add_handle(multi, easy);
+    netlib().curl_multi_add_handle(multi, easy);
     int running = 1;
     CURLcode code = CURLE_OK;
     while (running > 0) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (netlib().curl_multi_perform(multi, &running) != CURLM_OK) {
             code = CURLE_FAILED_INIT;
             break;
         }
@@ -101,47 +102,47 @@ CURLcode Transfer::State::perform(CURL* easy)
             break;
         }
         if (running > 0)
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            netlib().curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+    while (CURLMsg* message = netlib().curl_multi_info_read(multi, &left))
         if (message->msg == CURLMSG_DONE && code == CURLE_OK)
             code = message->data.result;
-    curl_multi_remove_handle(multi, easy);
+    netlib().curl_multi_remove_handle(multi, easy);
     return code;
 }
 
 void Transfer::State::run()
 {
-    CURL* easy = curl_easy_init();
+    CURL* easy = netlib().curl_easy_init();
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toUtf8();
     const QByteArray schemes = request.schemes.join(u',').toLatin1();
     const QByteArray agent = (request.userAgent.isEmpty() ? executableName() : request.userAgent).toUtf8();
     curl_slist* headers = nullptr;
 
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, schemes.constData());
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, schemes.constData());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.constData());
-    curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));   // FTP: TLS whenever the server offers it
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &State::receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &State::report);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    netlib().curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    netlib().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, schemes.constData());
+    netlib().curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, schemes.constData());
+    netlib().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    netlib().curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    netlib().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    netlib().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    netlib().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    netlib().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    netlib().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    netlib().curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.constData());
+    netlib().curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));   // FTP: TLS whenever the server offers it
+    netlib().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &State::receive);
+    netlib().curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    netlib().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    netlib().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &State::report);
+    netlib().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     if (request.formBody) {
-        headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.formBody->size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.formBody->constData());
+        headers = netlib().curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+        netlib().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        netlib().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.formBody->size()));
+        netlib().curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.formBody->constData());
     }
 
     bool ready = true;
@@ -149,10 +150,10 @@ void Transfer::State::run()
         upload = std::make_unique<QFile>(request.uploadFile);
         ready = upload->open(QIODevice::ReadOnly);
         if (ready) {
-            curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(easy, CURLOPT_READFUNCTION, &State::send);
-            curl_easy_setopt(easy, CURLOPT_READDATA, this);
-            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload->size()));
+            netlib().curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+            netlib().curl_easy_setopt(easy, CURLOPT_READFUNCTION, &State::send);
+            netlib().curl_easy_setopt(easy, CURLOPT_READDATA, this);
+            netlib().curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload->size()));
         } else {
             result.description = upload->errorString();
         }
@@ -166,9 +167,9 @@ void Transfer::State::run()
     if (ready) {
         const CURLcode code = perform(easy);
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        netlib().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         const char* type = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
+        netlib().curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
         result.contentType = QString::fromLatin1(type ? type : "");
         const bool http = request.url.startsWith(u"http", Qt::CaseInsensitive);
         if (code == CURLE_ABORTED_BY_CALLBACK) {
@@ -180,7 +181,7 @@ void Transfer::State::run()
             result.kind = TransferResult::CannotConnect;
             result.description = QString::fromUtf8(errorText);
         } else if (code != CURLE_OK) {
-            result.description = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+            result.description = QString::fromUtf8(errorText[0] ? errorText : netlib().curl_easy_strerror(code));
         } else if (http && status >= 400) {
             result.description = QStringLiteral("HTTP %1").arg(status);
         } else if (file && !file->commit()) {
@@ -195,16 +196,22 @@ void Transfer::State::run()
         result.body.clear();
     file.reset();
     upload.reset();
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(easy);
+    netlib().curl_slist_free_all(headers);
+    netlib().curl_easy_cleanup(easy);
     done = true;
 }
 
 Transfer::Transfer(TransferRequest request) : state(std::make_unique<State>())
 {
+    if (QString reason; !networkLibraries(&reason)) {
+        state->result.kind = TransferResult::CannotConnect;
+        state->result.description = reason;
+        state->done = true;
+        return;
+    }
     initialiseOnce();
     state->request = std::move(request);
-    state->multi = curl_multi_init();
+    state->multi = netlib().curl_multi_init();
     state->worker = std::thread([s = state.get()] { s->run(); });
 }
 
@@ -213,7 +220,8 @@ Transfer::~Transfer()
     cancel();
     if (state->worker.joinable())
         state->worker.join();
-    curl_multi_cleanup(state->multi);
+    if (state->multi)
+        netlib().curl_multi_cleanup(state->multi);
 }
 
 bool Transfer::finished() const
@@ -224,7 +232,8 @@ bool Transfer::finished() const
 void Transfer::cancel()
 {
     state->cancelled = true;
-    curl_multi_wakeup(state->multi);
+    if (state->multi)
+        netlib().curl_multi_wakeup(state->multi);
 }
 
 Transfer::Progress Transfer::progress() const
