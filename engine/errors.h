@@ -43,7 +43,12 @@ inline constexpr int NotFound = 201;
 inline constexpr int CannotWriteFolder = 202;
 inline constexpr int CannotSaveFile = 203;
 inline constexpr int NotFoundQuoteName = 204;
+inline constexpr int NotProgram = 209;
 inline constexpr int CannotOpenFile = 210;
+inline constexpr int RegistryWriteFailed = 26;
+inline constexpr int RegistryDeleteFailed = 30;
+inline constexpr int BadRegistryKey = 32;
+inline constexpr int SettingsFileWriteFailed = 39;
 inline constexpr int BadFolderName = 211;
 inline constexpr int BadObjectToDelete = 101;
 inline constexpr int NoSuchProperty = 102;
@@ -89,6 +94,11 @@ inline const QString ByteListNotDecimal =
     QStringLiteral("バイナリ配列が正しくありません。\r\nバイナリ配列は10進数で指定してください。");
 inline const QString AliasInUse = QStringLiteral("%1は、すでに使われています。");
 inline const QString AboutNotUsed = QStringLiteral("「～について」が使われていません。");
+inline const QString SettingIncomplete = QStringLiteral("設定に必要な情報が不足しています。");
+inline const QString ChannelNotOpen = QStringLiteral("Orvaneプログラム間通信が有効ではありません。");
+inline const QString BadKeys = QStringLiteral("キーの指定が正しくありません。\r\n%1");
+inline const QString ForeignWindowsUnreachable =
+    QStringLiteral("このデスクトップでは、ほかのプログラムのウィンドウを操作できません。");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

@@ -18,6 +18,8 @@
 #include "vocabulary/csv_format.h"
 #include "vocabulary/data_conversions.h"
 #include "vocabulary/date_values.h"
+#include "vocabulary/association_words.h"
+#include "vocabulary/setting_words.h"
 #include "vocabulary/word_tables.h"
 
 #include <QClipboard>
@@ -375,9 +377,12 @@ void removeFolder(Engine& e, const QString& written)
 void deleteFiles(Engine& e)
 {
     const QString& written = e.ObjectArg;
-    if (written.startsWith(u"レジストリの") || written.startsWith(u"設定ファイルの") ||
-        written.endsWith(u"関連付け") || written.endsWith(u"関連づけ")) {
-        reportError(e, msg::NotAvailableYet, IconInformation, e.VerbText);
+    if (written.startsWith(u"レジストリの") || written.startsWith(u"設定ファイルの")) {
+        deleteSetting(e, written);
+        return;
+    }
+    if (written.endsWith(u"関連付け") || written.endsWith(u"関連づけ")) {
+        deleteAssociation(e, written);
         return;
     }
     if (!shellMayRun(e))

@@ -34,7 +34,8 @@ WordTables buildWordTables()
                                    flowWords(),    textWords(),     numberWords(), listWords(),
                                    hostWords(),    fileWords(),     folderWords(), conversionWords(),
                                    turtleWords(),  objectWords(),   eventWords(),
-                                   propertyWords()};
+                                   propertyWords(), processWords(),   settingWords(), systemInfoWords(),
+                                   channelWords(),  powerWords(),     associationWords(), windowWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

@@ -40,6 +40,13 @@ WordFamily conversionWords();  // 符号化, 復元, バイナリ配列, ＵＲ�
 WordFamily objectWords();      // 作る, 消す, 閉じる, 閉じない, 最前面, 焦点, 手前, について …
 WordFamily eventWords();       // 押したボタン, 押したキー, マウスの横/縦, ドロップされたファイル
 WordFamily propertyWords();    // 変え, タイトル, マウスカーソル
+WordFamily processWords();     // 起動, 起動して待, 開け
+WordFamily settingWords();     // 設定, 設定ファイル
+WordFamily systemInfoWords();  // 貼り付け, 環境変数, 画面の幅, フォント一覧, 起動中 …
+WordFamily channelWords();     // 開始 (通信), 送信, プログラム間メッセージ
+WordFamily powerWords();       // 再起動, ログオフ, 強制終了, スタンバイ
+WordFamily associationWords(); // 関連づけ
+WordFamily windowWords();      // 入力, アクティブ, 起動中プログラム一覧, アクティブウィンドウの名前
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
