@@ -8,7 +8,8 @@
 
 namespace orv {
 
-// The held lock, or null when another running copy of `program` holds it.
+// The held lock, or null when another running copy of `program` (an
+// existing file, however its path is spelled) holds it.
 std::shared_ptr<void> lockInstance(const QString& program);
 
 } // namespace orv

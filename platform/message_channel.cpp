@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace orv {
 
@@ -28,15 +31,29 @@ std::optional<MessageChannel::Message> readMessage(const QString& file)
     return message;
 }
 
+// The user's runtime folder; where the session names none, the one Qt
+// itself falls back to, made here first so that Qt prints no warning. A
+// folder that another user owns is never used.
+QString runtimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(getuid());
+    if (!QDir().mkpath(folder) || QFileInfo(folder).ownerId() != getuid())
+        return {};
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
 } // namespace
 
 QString MessageChannel::folder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString base = runtimeFolder();
     if (base.isEmpty())
         return {};
     const QString path = base + QStringLiteral("/orvrun-channels");
-    if (!QDir().mkpath(path))
+    if (!QDir().mkpath(path) || QFileInfo(path).ownerId() != getuid())
         return {};
     if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return {};

@@ -44,9 +44,11 @@ std::pair<int, QString> qtKey(const KeyStroke& stroke)
     QString text(c);
     if (stroke.modifiers & KeyStroke::Shift)
         text = text.toUpper();
+    // Qt names Latin letters and digits by their upper-case codes; any other
+    // character is its own code, and its text says what it types.
     const QChar upper = c.toUpper();
-    const int key = upper.unicode() < 128 && upper.isLetterOrNumber() ? upper.unicode() : Qt::Key_unknown;
-    return {key == Qt::Key_unknown ? int(c.unicode()) : key, text};
+    const bool latin = upper.unicode() < 128 && upper.isLetterOrNumber();
+    return {int(latin ? upper.unicode() : c.unicode()), text};
 }
 
 Qt::KeyboardModifiers qtModifiers(int modifiers)

@@ -10,6 +10,7 @@
 #include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/gui_state.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/kana.h"
@@ -328,8 +329,8 @@ void copyFiles(Engine& e)
 {
     if (e.TargetArg.isEmpty()) {
         const QString value = evaluate(e, e.ObjectArg);
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            app->clipboard()->setText(value);
+        guiState(e);   // a terminal run has the GUI application only once something needs it
+        QGuiApplication::clipboard()->setText(value);
         return;
     }
     if (!shellMayRun(e))

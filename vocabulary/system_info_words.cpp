@@ -4,7 +4,10 @@
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/evaluate.h"
+#include "engine/text_helpers.h"
+#include "gui/gui_state.h"
 #include "platform/instance_lock.h"
+#include "platform/running_executable.h"
 #include "vocabulary/date_values.h"
 #include "vocabulary/word_tables.h"
 
@@ -24,8 +27,8 @@ namespace {
 // 貼り付け
 void pasteText(Engine& e)
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    e.FunctionResult = app ? app->clipboard()->text() : QString();
+    guiState(e);   // the clipboard, screens and fonts need the GUI application, even in a terminal
+    e.FunctionResult = QGuiApplication::clipboard()->text();
 }
 
 // 環境変数（「HOME」）
@@ -34,49 +37,53 @@ void environmentVariable(Engine& e)
     e.FunctionResult = qEnvironmentVariable(functionArguments(e, 1)[0].toLocal8Bit().constData());
 }
 
-// Pixels of the screen: Qt counts in device-independent pixels.
-QScreen* screen()
+// The primary screen, if the desktop has one.
+QScreen* screen(Engine& e)
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
-                                                                          : nullptr;
+    guiState(e);
+    return QGuiApplication::primaryScreen();
 }
 
-void answerPixels(Engine& e, double logical)
+// Pixels of the screen: Qt counts in device-independent pixels.
+void answerPixels(Engine& e, QScreen* s, double logical)
 {
-    QScreen* s = screen();
     e.FunctionResult = s ? formatNumber(float(logical * s->devicePixelRatio())) : QString();
 }
 
 // 画面の幅 ・ 画面の高さ
 void screenWidth(Engine& e)
 {
-    answerPixels(e, screen() ? screen()->geometry().width() : 0);
+    QScreen* s = screen(e);
+    answerPixels(e, s, s ? s->geometry().width() : 0);
 }
 
 void screenHeight(Engine& e)
 {
-    answerPixels(e, screen() ? screen()->geometry().height() : 0);
+    QScreen* s = screen(e);
+    answerPixels(e, s, s ? s->geometry().height() : 0);
 }
 
 // 画面のマウスの横 ・ 画面のマウスの縦
 void mouseX(Engine& e)
 {
-    answerPixels(e, QCursor::pos().x());
+    QScreen* s = screen(e);
+    answerPixels(e, s, QCursor::pos().x());
 }
 
 void mouseY(Engine& e)
 {
-    answerPixels(e, QCursor::pos().y());
+    QScreen* s = screen(e);
+    answerPixels(e, s, QCursor::pos().y());
 }
 
 // フォント一覧: vertical fonts ("@" names) are left out, as they always were.
 void fontList(Engine& e)
 {
     QStringList names;
-    if (screen())
-        for (const QString& family : QFontDatabase::families())
-            if (!family.startsWith(u'@'))
-                names.append(family);
+    guiState(e);
+    for (const QString& family : QFontDatabase::families())
+        if (!family.startsWith(u'@'))
+            names.append(family);
     e.FunctionResult = names.join(u',');
 }
 
@@ -114,7 +121,14 @@ void systemKind(Engine& e)
 void alreadyRunning(Engine& e)
 {
     if (!e.system.instanceLock) {
-        const QString program = e.ProgramFile.isEmpty() ? QCoreApplication::applicationFilePath() : e.ProgramFile;
+        // A run works in its program's folder, so a program named with a
+        // relative folder is found there by its name alone.
+        QString program = runningExecutablePath();
+        for (const QString& candidate : {e.ProgramFile, fileNameOf(e.ProgramFile)})
+            if (!candidate.isEmpty() && QFileInfo::exists(toLocalPath(candidate))) {
+                program = toLocalPath(candidate);
+                break;
+            }
         e.system.instanceLock = lockInstance(program);
     }
     e.FunctionResult = e.AlreadyRunning || !e.system.instanceLock ? QStringLiteral("1") : QStringLiteral("0");
@@ -129,7 +143,7 @@ void runtimeVersion(Engine& e)
 // Orvの最終更新日: when our executable last changed.
 void runtimeChanged(Engine& e)
 {
-    const QDateTime changed = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    const QDateTime changed = QFileInfo(runningExecutablePath()).lastModified();
     const auto value = changed.isValid()
                            ? DateValue::of(changed.date(), changed.time().msecsSinceStartOfDay() / 1000)
                            : std::nullopt;
