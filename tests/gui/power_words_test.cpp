@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -86,6 +87,9 @@ private Q_SLOTS:
         QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/login1"), &fake_, QDBusConnection::ExportAllSlots));
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.login1")));
 
+        // The denying setting of the last test stays in a data root of our own.
+        QVERIFY(home_.isValid());
+        qputenv("ORVRUN_HOME", home_.path().toUtf8());
         openLibraries(e_);
         e_.ui = &ui_;
     }
@@ -97,7 +101,6 @@ private Q_SLOTS:
         serviceThread_.wait();
         bus_.kill();
         bus_.waitForFinished();
-        storeSecurityLevel(SecurityAllow);
     }
 
     void eachWordCallsItsMethod_data()
@@ -163,6 +166,7 @@ private Q_SLOTS:
     }
 
 private:
+    QTemporaryDir home_;
     QProcess bus_;
     QThread serviceThread_;
     FakeLogind fake_;

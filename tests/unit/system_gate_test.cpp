@@ -18,13 +18,17 @@ namespace {
 
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The denying setting lives in a data root of the test's own, so that tests
+// running meanwhile in the shared one are never refused.
 struct DeniedRun : ::testing::Test {
     test::RecordingUi ui;
     Engine e;
     QTemporaryDir dir;
-    QString saved = QDir::currentPath();
+    QString savedFolder = QDir::currentPath();
+    QByteArray savedHome = qgetenv("ORVRUN_HOME");
     DeniedRun()
     {
+        qputenv("ORVRUN_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
         openLibraries(e);
         e.ui = &ui;
         storeSecurityLevel(SecurityDeny);
@@ -32,8 +36,8 @@ struct DeniedRun : ::testing::Test {
     }
     ~DeniedRun() override
     {
-        storeSecurityLevel(SecurityAllow);
-        QDir::setCurrent(saved);
+        QDir::setCurrent(savedFolder);
+        qputenv("ORVRUN_HOME", savedHome);
     }
     // Runs as an untrusted host does: without the token.
     void runText(const char* utf8) { run(e, QString::fromUtf8(utf8), 0, QString(), false); }
@@ -72,7 +76,6 @@ TEST_F(DeniedRun, ReadingTheRegistryAnswersNothingAfterTheReport)
     EXPECT_EQ(e.error.LastNumber, 99);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, QString());
-    KeyStore().removeKey(q("HKEY_CURRENT_USER\\Software\\Gate"));
 }
 
 TEST_F(DeniedRun, TheEnginesOwnStoreNeedsNoGate)
