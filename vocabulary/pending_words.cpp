@@ -82,7 +82,6 @@ const WordRow kPendingWords[] = {
     {C, 193, "ていし", 0, "", NA},
     {C, 194, "えんそう", 0, "", NA},
     // Functions.
-    {F, 43, "キー状態", 1, "", NA},
     {F, 56, "ＨＴＴＰでダウンロード", 1, "を,で,として", NA},
     {F, 86, "ハンドル", 0, "", NA},
     // Properties.

@@ -1,17 +1,21 @@
 // Windows of running programs: 入力 (typing keys), アクティブ,
-// 起動中プログラム一覧 and アクティブウィンドウの名前. They reach the
+// 起動中プログラム一覧, アクティブウィンドウの名前 and キー状態. They reach the
 // program's own windows; the desktop gives a program no way into another
 // program's windows here, which 入力 says once per run.
+#include "engine/argument_checks.h"
+#include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "platform/key_tracker.h"
 #include "platform/own_windows.h"
 #include "vocabulary/word_tables.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QWindow>
 
 namespace orv {
@@ -78,6 +82,33 @@ void activateWindow(Engine& e)
         activateOwnWindow(window);
 }
 
+// キー状態（「A」、「シフト」）: a character names the key of its code (so
+// letters in upper case; CR LF is Enter), a longer number a virtual-key code.
+// Each of コントロール, シフト and オルト in the second text must be down too.
+void keyState(Engine& e)
+{
+    const QStringList args = functionArguments(e, 2);
+    const QString& key = args[0];
+    int code = 0;
+    if (key == u"\r\n")
+        code = 0x0D;
+    else if (key.size() == 1)
+        code = key[0].unicode();
+    else
+        code = int(wholeArgument(key, 0, 0xFF).value_or(0));
+    bool down = code != 0 && virtualKeyDown(code);
+    static const QRegularExpression blanks(QStringLiteral("[ 　]+"));
+    for (const QString& word : args[1].split(blanks, Qt::SkipEmptyParts)) {
+        if (word == u"コントロール")
+            down = down && virtualKeyDown(0x11);
+        else if (word == u"シフト")
+            down = down && virtualKeyDown(0x10);
+        else if (word == u"オルト")
+            down = down && virtualKeyDown(0x12);
+    }
+    e.FunctionResult = down ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 // 起動中プログラム一覧
 void windowTitles(Engine& e)
 {
@@ -101,6 +132,7 @@ const WordRow kWindowWords[] = {
     {C, 25, "入力", 1, "", typeKeys},
     {C, 27, "アクティブ", 1, "", activateWindow},
     {C, 143, "にゅうりょく", 0, "", typeKeys},
+    {F, 43, "キー状態", 1, "", keyState},
     {F, 104, "起動中プログラム一覧", 0, "", windowTitles},
     {F, 107, "アクティブウィンドウの名前", 0, "", activeWindowTitle},
 };

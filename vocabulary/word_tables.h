@@ -46,7 +46,7 @@ WordFamily systemInfoWords();  // 貼り付け, 環境変数, 画面の幅, フ�
 WordFamily channelWords();     // 開始 (通信), 送信, プログラム間メッセージ
 WordFamily powerWords();       // 再起動, ログオフ, 強制終了, スタンバイ
 WordFamily associationWords(); // 関連づけ
-WordFamily windowWords();      // 入力, アクティブ, 起動中プログラム一覧, アクティブウィンドウの名前
+WordFamily windowWords();      // 入力, アクティブ, キー状態, 起動中プログラム一覧, アクティブウィンドウの名前
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
