@@ -18,6 +18,7 @@ namespace {
 
 const QString kClasses = QStringLiteral("HKEY_CLASSES_ROOT\\");
 const QString kDefaults = QStringLiteral("Default Applications");
+const QString kPreviousDefault = QStringLiteral("OrvrunPreviousDefault");   // ours, beside the class records
 
 bool holdsControl(const QString& text)
 {
@@ -202,7 +203,12 @@ AssociationResult associate(const Association& a)
     if (!writeDesktopEntry(a, type))
         return {AssociationResult::Failed, desktopFile(a.extension)};
     QDir().mkpath(QFileInfo(mimeAppsList()).path());
-    if (ProfileFile(mimeAppsList(), ProfileFile::Flavour::Desktop).setValue(kDefaults, type, desktopName(a.extension)) != ProfileFile::Result::Ok)
+    ProfileFile list(mimeAppsList(), ProfileFile::Flavour::Desktop);
+    // The default we replace comes back when the association is removed.
+    const QString previous = list.value(kDefaults, type).value_or(QString());
+    if (!previous.isEmpty() && previous != desktopName(a.extension))
+        KeyStore().setValue(kClasses + u'.' + a.extension, kPreviousDefault, previous);
+    if (list.setValue(kDefaults, type, desktopName(a.extension)) != ProfileFile::Result::Ok)
         return {AssociationResult::Failed, mimeAppsList()};
     return {AssociationResult::Ok, {}};
 }
@@ -212,17 +218,23 @@ AssociationResult dissociate(const QString& extension)
     if (extension.isEmpty() || holdsControl(extension))
         return {AssociationResult::BadText, extension};
     KeyStore store;
-    const QString typeName = store.value(kClasses + u'.' + extension, QString()).value_or(QString());
+    const QString dotKey = kClasses + u'.' + extension;
+    const QString typeName = store.value(dotKey, QString()).value_or(QString());
     if (!typeName.isEmpty())
         store.removeKey(kClasses + typeName);
+    const QString previous = store.value(dotKey, kPreviousDefault).value_or(QString());
+    store.removeValue(dotKey, kPreviousDefault);
 
-    // Only the default that names our entry goes; another program's stays.
+    // Only the default that names our entry goes, giving way to the one it
+    // replaced; another program's default stays.
     ProfileFile list(mimeAppsList(), ProfileFile::Flavour::Desktop);
     for (const QString& type : {ownType(extension), knownType(extension)}) {
-        if (type.isEmpty())
+        if (type.isEmpty() || list.value(kDefaults, type) != desktopName(extension))
             continue;
-        if (list.value(kDefaults, type) == desktopName(extension) &&
-            list.removeValue(kDefaults, type) != ProfileFile::Result::Ok)
+        const auto result = previous.isEmpty() || !ProfileFile::validValue(previous)
+                                ? list.removeValue(kDefaults, type)
+                                : list.setValue(kDefaults, type, previous);
+        if (result != ProfileFile::Result::Ok)
             return {AssociationResult::Failed, mimeAppsList()};
     }
     QFile::remove(desktopFile(extension));

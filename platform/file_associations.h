@@ -4,7 +4,8 @@
 // a MIME type for the extension (the one the desktop knows for it, else
 // application/x-orvrun-EXT described by a package of ours), a desktop entry
 // that runs the command line, and that entry as the type's default in
-// mimeapps.list. Removing an association removes only what was written here.
+// mimeapps.list. Removing an association removes only what was written here,
+// and the default it replaced comes back.
 #pragma once
 
 #include <QString>
