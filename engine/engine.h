@@ -107,6 +107,23 @@ struct Engine {
     QString CommandLine;            // what "コマンドライン" answers
     bool AlreadyRunning = false;    // a host says another copy of the program runs
 
+    // State of the system words: the settings file a program named, its
+    // channel to other programs, and the lock that shows other copies of the
+    // program that it runs (held from the first question until the end).
+    struct SystemState {
+        QString settingsFile;
+        struct Channel {
+            bool open = false;
+            QString name;
+            QString procedure;
+            QString lastMessage;
+            quint64 lastSeen = 0;     // sequence number of the last message received
+            bool closedAtEnd = false; // the end-of-run hook closes it
+        } channel;
+        std::shared_ptr<void> instanceLock;
+        bool foreignWindowsReported = false;   // once per run
+    } system;
+
     // The index of the line being run: the procedure cell when one runs.
     int currentIndex() const { return CurrentLine[1] != 0 ? CurrentLine[1] : CurrentLine[0]; }
     // The counter that flow commands move: the procedure cell while one runs.
@@ -172,6 +189,7 @@ struct Engine {
     // Runs before every statement and while the program waits, when set
     // (repeated media check whether they have ended).
     void (*beforeStatement)(Engine&) = nullptr;
+    std::function<void()> removePackageFiles;   // a packaged program's extracted files
 
     // Caches that depend only on text; emptied at every top-level run.
     struct Caches;

@@ -43,7 +43,12 @@ inline constexpr int NotFound = 201;
 inline constexpr int CannotWriteFolder = 202;
 inline constexpr int CannotSaveFile = 203;
 inline constexpr int NotFoundQuoteName = 204;
+inline constexpr int NotProgram = 209;
 inline constexpr int CannotOpenFile = 210;
+inline constexpr int RegistryWriteFailed = 26;
+inline constexpr int RegistryDeleteFailed = 30;
+inline constexpr int BadRegistryKey = 32;
+inline constexpr int SettingsFileWriteFailed = 39;
 inline constexpr int BadFolderName = 211;
 inline constexpr int CannotPackKind = 205;
 inline constexpr int UnknownArchiveKind = 206;
@@ -104,6 +109,11 @@ inline const QString Downloading = QStringLiteral("%1をダウンロードして
 inline const QString Uploading = QStringLiteral("%1をアップロードしています…");
 inline const QString Packing = QStringLiteral("%1に圧縮しています…");
 inline const QString Unpacking = QStringLiteral("%1を解凍しています…");
+inline const QString SettingIncomplete = QStringLiteral("設定に必要な情報が不足しています。");
+inline const QString ChannelNotOpen = QStringLiteral("Orvaneプログラム間通信が有効ではありません。");
+inline const QString BadKeys = QStringLiteral("キーの指定が正しくありません。\r\n%1");
+inline const QString ForeignWindowsUnreachable =
+    QStringLiteral("このデスクトップでは、ほかのプログラムのウィンドウを操作できません。");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

@@ -42,6 +42,7 @@ void resetRunState(Engine& e)
     e.StopRequest = false;
     e.StoppedTooDeep = false;
     e.StepsTaken = 0;
+    e.system.foreignWindowsReported = false;
     e.RunStatus = Running;
 }
 

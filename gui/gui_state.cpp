@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "gui/event_routing.h"
 #include "gui/orv_window.h"
+#include "platform/key_tracker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +62,7 @@ GuiState& guiState(Engine& e)
         // The run ends when its last window closes, not Qt's event loop (which
         // would also end the loop of any message box still to come).
         QApplication::setQuitOnLastWindowClosed(false);
+        installKeyTracker();   // キー状態 answers from the keys seen since
         state->Router = std::make_unique<EventRouter>(e);
         state->MainWindow = new OrvWindow;
         state->Router->attachWindow(state->MainWindow);

@@ -118,13 +118,6 @@ qint64 elfImageSize(const QString& path)
     return qint64(end);
 }
 
-QString runningExecutablePath()
-{
-    const QString target = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    const QString canonical = QFileInfo(target).canonicalFilePath();
-    return canonical.isEmpty() ? target : canonical;
-}
-
 bool isRunningExecutable(const QString& path)
 {
     struct stat self {}, other {};

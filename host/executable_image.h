@@ -3,6 +3,8 @@
 // where the furthest thing its headers describe ends.
 #pragma once
 
+#include "platform/running_executable.h"
+
 #include <QString>
 
 namespace orv {
@@ -13,8 +15,6 @@ namespace orv {
 // ELF file (32- or 64-bit), cannot be read, or its headers point past its end.
 qint64 elfImageSize(const QString& path);
 
-// The file of the running program, with every link resolved.
-QString runningExecutablePath();
 
 // True when `path` names the same file as the running program (through any
 // link or other name).

@@ -155,7 +155,9 @@ int runPackagedProgram(Engine& engine, UserInterface& ui, const StartRequest& re
                                .arg(executable));
     }
     engine.startMode = StartMode::Packaged;
+    engine.removePackageFiles = [&extracted] { extracted.removeExtractedFiles(); };   // before the system goes down
     run(engine, program.text, trustedHostToken(), self, false);
+    engine.removePackageFiles = nullptr;
     extracted.removeExtractedFiles();
     return engine.RunStatus == StoppedAfterError ? ExitStoppedAfterError : ExitNormal;
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace orv {
@@ -40,6 +41,18 @@ bool save(const QString& file, const QJsonObject& keys)
     return out.commit();
 }
 
+// Held while a change reads, edits and replaces the file, so that two
+// programs changing the store at once both keep their change.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& file) : lock_(file + QStringLiteral(".lock")) { held_ = lock_.tryLock(10000); }
+    bool held() const { return held_; }
+
+private:
+    QLockFile lock_;
+    bool held_ = false;
+};
+
 // The stored spelling of a key or name that matches without regard to case.
 QString findName(const QJsonObject& object, const QString& wanted)
 {
@@ -70,6 +83,9 @@ std::optional<QString> KeyStore::value(const QString& key, const QString& name) 
 
 bool KeyStore::setValue(const QString& key, const QString& name, const QString& value)
 {
+    const WriteLock lock(file_);
+    if (!lock.held())
+        return false;
     QJsonObject keys = load(file_);
     QString k = findName(keys, normalisedKey(key));
     if (k.isEmpty())
@@ -85,6 +101,9 @@ bool KeyStore::setValue(const QString& key, const QString& name, const QString& 
 
 bool KeyStore::removeValue(const QString& key, const QString& name)
 {
+    const WriteLock lock(file_);
+    if (!lock.held())
+        return false;
     QJsonObject keys = load(file_);
     const QString k = findName(keys, normalisedKey(key));
     if (k.isEmpty())
@@ -100,6 +119,9 @@ bool KeyStore::removeValue(const QString& key, const QString& name)
 
 bool KeyStore::removeKey(const QString& key)
 {
+    const WriteLock lock(file_);
+    if (!lock.held())
+        return false;
     QJsonObject keys = load(file_);
     const QString k = normalisedKey(key);
     bool removed = false;

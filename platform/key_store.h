@@ -1,7 +1,8 @@
 // The per-user store of keyed settings that stands in for the system registry:
 // keys are paths ("Software\Orvrun"), each holding named text values. Keys and
 // names compare without regard to case. Kept as one file under the data root,
-// written to a temporary file and renamed, so a failed write keeps the old one.
+// written to a temporary file and renamed, so a failed write keeps the old one;
+// changes hold a lock file, so that two programs never lose each other's.
 #pragma once
 
 #include <QString>

@@ -10,6 +10,7 @@
 #include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/gui_state.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/kana.h"
@@ -18,6 +19,8 @@
 #include "vocabulary/csv_format.h"
 #include "vocabulary/data_conversions.h"
 #include "vocabulary/date_values.h"
+#include "vocabulary/association_words.h"
+#include "vocabulary/setting_words.h"
 #include "vocabulary/word_tables.h"
 
 #include <QClipboard>
@@ -326,8 +329,8 @@ void copyFiles(Engine& e)
 {
     if (e.TargetArg.isEmpty()) {
         const QString value = evaluate(e, e.ObjectArg);
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            app->clipboard()->setText(value);
+        guiState(e);   // a terminal run has the GUI application only once something needs it
+        QGuiApplication::clipboard()->setText(value);
         return;
     }
     if (!shellMayRun(e))
@@ -375,9 +378,12 @@ void removeFolder(Engine& e, const QString& written)
 void deleteFiles(Engine& e)
 {
     const QString& written = e.ObjectArg;
-    if (written.startsWith(u"レジストリの") || written.startsWith(u"設定ファイルの") ||
-        written.endsWith(u"関連付け") || written.endsWith(u"関連づけ")) {
-        reportError(e, msg::NotAvailableYet, IconInformation, e.VerbText);
+    if (written.startsWith(u"レジストリの") || written.startsWith(u"設定ファイルの")) {
+        deleteSetting(e, written);
+        return;
+    }
+    if (written.endsWith(u"関連付け") || written.endsWith(u"関連づけ")) {
+        deleteAssociation(e, written);
         return;
     }
     if (!shellMayRun(e))

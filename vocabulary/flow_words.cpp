@@ -1,5 +1,7 @@
 // Words that move the run: repetition, leaving, jumps, switches, ending,
 // waiting, pausing, and statements given as values.
+#include "vocabulary/channel_words.h"
+#include "vocabulary/power_words.h"
 #include "vocabulary/word_tables.h"
 
 #include "engine/argument_checks.h"
@@ -9,7 +11,6 @@
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/run_loop.h"
-#include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/statement_memo.h"
 #include "engine/leave_memo.h"
@@ -344,26 +345,25 @@ void branch(Engine& e)
     e.JumpFlag = true;
 }
 
-// 終了: the run ends after this statement. Shutting the system down
-// (ウィンドウズを終了) needs the security gate, which is not built yet.
+// 終了: the run ends after this statement; ウィンドウズを終了 powers the system off.
 void endRun(Engine& e)
 {
-    if (e.ObjectArg.isEmpty()) {
+    if (e.ObjectArg.isEmpty())
         e.StopRequest = true;
-    } else if (e.ObjectArg == u"ウィンドウズ") {
-        if (securityGate(e))
-            reportError(e, msg::NotAvailableYet, IconInformation, QStringLiteral("ウィンドウズを終了"));
-    }
+    else
+        requestPowerAction(e, PowerAction::PowerOff);
 }
 
-// 待機: events run until the program ends. Where nothing can ever deliver an
-// event (the terminal front end without windows) there is nothing to wait for.
+// 待機: events and messages of other programs run until the program ends.
+// Where nothing can ever deliver either (the terminal front end without
+// windows or channel) there is nothing to wait for.
 void waitForEvents(Engine& e)
 {
-    while (!e.StopRequest && e.ui->canReceiveEvents()) {
+    while (!e.StopRequest && (e.ui->canReceiveEvents() || e.system.channel.open)) {
         if (e.beforeStatement)
             e.beforeStatement(e);
         processMessages(e);
+        pollChannel(e);
         QThread::msleep(20);
     }
 }
@@ -391,6 +391,7 @@ void waitSeconds(Engine& e)
 void rest(Engine& e)
 {
     processMessages(e);
+    pollChannel(e);
 }
 
 // 「…」をＯｒｖに命令: a statement made at run time.

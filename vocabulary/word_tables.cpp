@@ -34,7 +34,9 @@ WordTables buildWordTables()
                                    flowWords(),    textWords(),     numberWords(), listWords(),
                                    hostWords(),    fileWords(),     folderWords(), conversionWords(),
                                    turtleWords(),  objectWords(),   eventWords(),
-                                   propertyWords(), mediaWords(), archiveWords(), internetWords()};
+                                   propertyWords(), mediaWords(),     archiveWords(), internetWords(),
+                                   processWords(),  settingWords(),   systemInfoWords(), channelWords(),
+                                   powerWords(),    associationWords(), windowWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

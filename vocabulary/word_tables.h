@@ -43,6 +43,13 @@ WordFamily propertyWords();    // 変え, タイトル, マウスカーソル
 WordFamily mediaWords();       // 再生, リピート再生, 一時停止, 停止, 演奏, 音色, テンポ
 WordFamily archiveWords();     // 圧縮, 解凍
 WordFamily internetWords();    // ダウンロード, アップロード, ＨＴＴＰでダウンロード
+WordFamily processWords();     // 起動, 起動して待, 開け
+WordFamily settingWords();     // 設定, 設定ファイル
+WordFamily systemInfoWords();  // 貼り付け, 環境変数, 画面の幅, フォント一覧, 起動中 …
+WordFamily channelWords();     // 開始 (通信), 送信, プログラム間メッセージ
+WordFamily powerWords();       // 再起動, ログオフ, 強制終了, スタンバイ
+WordFamily associationWords(); // 関連づけ
+WordFamily windowWords();      // 入力, アクティブ, キー状態, 起動中プログラム一覧, アクティブウィンドウの名前
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv

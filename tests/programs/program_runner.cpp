@@ -5,7 +5,8 @@
 //   ’ stdin: TEXT           a line given on standard input
 //   ’ status: N             the exit status (0 when not given)
 //   ’ env: NAME=VALUE       an environment variable; $ORVRUN_HOME in VALUE is
-//                           the program's temporary folder
+//                           the program's temporary folder, $ORVRUN_PATH the
+//                           runtime under test
 // A program in another encoding keeps its expected output in NAME.out.
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,9 @@ TEST_P(Program, WritesWhatItExpects)
     for (const QString& setting : expected.env) {
         const qsizetype eq = setting.indexOf(u'=');
         ASSERT_GT(eq, 0) << "env: NAME=VALUE";
-        env.insert(setting.left(eq), setting.mid(eq + 1).replace(QStringLiteral("$ORVRUN_HOME"), home.path()));
+        env.insert(setting.left(eq), setting.mid(eq + 1)
+                                           .replace(QStringLiteral("$ORVRUN_HOME"), home.path())
+                                           .replace(QStringLiteral("$ORVRUN_PATH"), QStringLiteral(ORVRUN_PATH)));
     }
     // The program runs from a copy beside a copy of the fixtures: a run works
     // in its program's folder, and what it writes there must not land in the
