@@ -45,6 +45,7 @@ struct MediaState {
     Mp3Information mp3;
     Mp3Tag tag;
     Mix_Music* mp3Music = nullptr;
+    QByteArray mp3Decoded;   // the file decoded at the program's rate, which the music reads
     int volumeLeft = 100, volumeRight = 100;
     int decodeRate = 0;
     MelodySettings melody;
@@ -95,6 +96,7 @@ void closeMp3()
         sound().Mix_FreeMusic(s.mp3Music);
         s.mp3Music = nullptr;
     }
+    s.mp3Decoded.clear();
 }
 
 bool openMp3(Engine& e, const QString& path)
@@ -112,7 +114,16 @@ bool openMp3(Engine& e, const QString& path)
         reportError(e, 402, IconWarning, reason);
         return false;
     }
-    s.mp3Music = sound().Mix_LoadMUS(QFile::encodeName(path).constData());
+    // A decoding rate of the program's own (レート, モード) decodes the file
+    // at that rate, as the player the language was made with did.
+    s.mp3Decoded.clear();
+    if (s.decodeRate > 0 && s.decodeRate != info->sampleRate)
+        s.mp3Decoded = decodeMp3ToWave(path, s.decodeRate);
+    if (!s.mp3Decoded.isEmpty())
+        s.mp3Music = sound().Mix_LoadMUS_RW(
+            sound().SDL_RWFromConstMem(s.mp3Decoded.constData(), int(s.mp3Decoded.size())), 1);
+    else
+        s.mp3Music = sound().Mix_LoadMUS(QFile::encodeName(path).constData());
     if (!s.mp3Music) {
         // A file that MPEG decoding accepted: the other player would fail alike.
         reportError(e, 402, IconWarning, fileNameOf(path) + QStringLiteral("：") + QString::fromUtf8(sound().SDL_GetError()));
@@ -610,7 +621,12 @@ QString attribute(Engine& e, const QString& owner, const QString& name, const QS
     if (name == u"レート") {
         if (!set)
             return number(s.decodeRate ? s.decodeRate : s.mp3.sampleRate);
-        s.decodeRate = int(value.toDouble());
+        const double rate = value.toDouble();
+        if (!(rate >= 8000 && rate <= 192000)) {
+            reportError(e, 403, IconWarning);
+            return {};
+        }
+        s.decodeRate = int(rate);
         return {};
     }
     if (name == u"モード") {

@@ -19,4 +19,8 @@ struct Mp3Information {
 // Nothing, with mpg123's reason, when it cannot read the file as MPEG audio.
 std::optional<Mp3Information> readMp3Information(const QString& path, QString* reason = nullptr);
 
+// The file decoded at `rate` samples a second into a 16-bit PCM wave in
+// memory; empty when it cannot be decoded.
+QByteArray decodeMp3ToWave(const QString& path, int rate);
+
 } // namespace orv

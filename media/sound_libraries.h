@@ -32,7 +32,8 @@ namespace orv {
     X(fluid, fluid_player_get_current_tick) X(fluid, fluid_player_seek)                                      \
     X(mpg, mpg123_init) X(mpg, mpg123_new) X(mpg, mpg123_param) X(mpg, mpg123_open) X(mpg, mpg123_scan)      \
     X(mpg, mpg123_getformat) X(mpg, mpg123_info) X(mpg, mpg123_length) X(mpg, mpg123_close)                  \
-    X(mpg, mpg123_delete) X(mpg, mpg123_strerror) X(mpg, mpg123_plain_strerror)
+    X(mpg, mpg123_delete) X(mpg, mpg123_strerror) X(mpg, mpg123_plain_strerror) X(mpg, mpg123_format_none) \
+    X(mpg, mpg123_format) X(mpg, mpg123_read) X(mixer, Mix_LoadMUS_RW)
 
 struct SoundLibraries {
 #define ORV_SOUND_POINTER(library, function) decltype(&::function) function = nullptr;

@@ -2,12 +2,14 @@
 // synthesizer, and what the runtime reads of MIDI and MP3 files itself.
 #include "media/melody_player.h"
 #include "media/midi_file.h"
+#include "media/mp3_file.h"
 #include "media/mp3_tags.h"
 #include "media/synthesizer.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -341,6 +343,30 @@ TEST(Mp3Tags, Version1AndDamagedTags)
     QByteArray broken("ID3\x03\0\0\x7F\x7F\x7F\x7FTIT2\x7F\xFF\xFF\xFF\0\0\x03" "abc", 24);
     EXPECT_EQ(readMp3Tag(broken).title, QString());
     EXPECT_EQ(readMp3Tag(QByteArray("ID3")).title, QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Mp3File, InformationAndDecodingAtTheProgramsRate)
+{
+    const QString path = QStringLiteral(PROGRAMS_DATA "/silence.mp3");
+    QString reason;
+    const std::optional<Mp3Information> info = readMp3Information(path, &reason);
+    ASSERT_TRUE(info) << reason.toStdString();
+    EXPECT_EQ(info->sampleRate, 48000);
+    EXPECT_EQ(info->channels, 2);
+    EXPECT_EQ(info->bitRate, 128);
+    EXPECT_EQ(info->lengthSeconds, 3);
+    // Three seconds at 24 kHz, two channels of 16 bits.
+    const QByteArray wave = decodeMp3ToWave(path, 24000);
+    ASSERT_GT(wave.size(), 44);
+    EXPECT_TRUE(wave.startsWith("RIFF"));
+    EXPECT_EQ(qFromLittleEndian<quint32>(wave.constData() + 24), 24000u);
+    EXPECT_NEAR(double(wave.size() - 44), 3.0 * 24000 * 4, 3.0 * 24000 * 4 * 0.05);
+    EXPECT_TRUE(decodeMp3ToWave(QStringLiteral(PROGRAMS_DATA "/beep.wav"), 24000).isEmpty());
+    EXPECT_FALSE(readMp3Information(QStringLiteral(PROGRAMS_DATA "/broken.mid")));
 }
 
 } // namespace
