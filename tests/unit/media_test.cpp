@@ -105,6 +105,8 @@ TEST(Melody, NotesSoundForTheirLengthsAtTheTempo)
     };
     EXPECT_EQ(p.events, expected);
     EXPECT_EQ(p.endedAt, 1000);
+    // テンポ 0 is 120.
+    EXPECT_EQ(play("ド4 レ8 ミ", 0).events, expected);
 }
 
 TEST(Melody, LengthsDotsTiesOctavesAndSigns)
