@@ -14,15 +14,28 @@ namespace orv {
 
 namespace {
 
+// Sounds belong to the run that started them: when it ends or is stopped
+// (an editor's stop), they end too, as they do when a program's process ends.
+void endWithTheRun(Engine& e)
+{
+    if (!e.endOfRunCleanup)
+        e.endOfRunCleanup = [&e] {
+            media::stop(e, media::AnyKind);
+            e.beforeStatement = nullptr;
+        };
+}
+
 void playOnce(Engine& e)
 {
     const QString written = e.ObjectArg;
+    endWithTheRun(e);
     media::play(e, written, evaluate(e, written), false);
 }
 
 void playRepeated(Engine& e)
 {
     const QString written = e.ObjectArg;
+    endWithTheRun(e);
     media::play(e, written, evaluate(e, written), true);
     e.beforeStatement = media::repeatCheck;
 }
@@ -50,6 +63,7 @@ void pause(Engine& e)
 
 void playMelody(Engine& e)
 {
+    endWithTheRun(e);
     media::playMelody(e, trimBlanks(evaluate(e, e.ObjectArg)));
 }
 

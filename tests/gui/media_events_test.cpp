@@ -91,6 +91,22 @@ private Q_SLOTS:
         QVERIFY(lookupVariable(e, QStringLiteral("回数")).toInt() >= 5);
     }
 
+    // A run that ends, or is stopped as an editor stops it, takes its sounds along.
+    void soundsEndWithTheirRun()
+    {
+        EventUi ui;
+        Engine e;
+        openLibraries(e);
+        e.ui = &ui;
+        run(e, QStringLiteral("「beep.wav」をリピート再生"), 0, QString(), true);
+        QVERIFY(audio::wavePlaying());
+        doStop(e);
+        QVERIFY(!audio::wavePlaying());
+        run(e, QStringLiteral("「beep.wav」をリピート再生\n「続く」を表示"), 0, QString(), false);
+        QVERIFY(!audio::wavePlaying());
+        QVERIFY(!e.beforeStatement);
+    }
+
 private:
     QTemporaryDir folder;
 };
