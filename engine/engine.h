@@ -189,6 +189,7 @@ struct Engine {
     // Runs before every statement and while the program waits, when set
     // (repeated media check whether they have ended).
     void (*beforeStatement)(Engine&) = nullptr;
+    bool soundsEndWithRuns = false;   // the end-of-run hook also stops sounds
     std::function<void()> removePackageFiles;   // a packaged program's extracted files
 
     // Caches that depend only on text; emptied at every top-level run.

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace orv::media {
 
@@ -50,8 +51,9 @@ struct MediaState {
     int decodeRate = 0;
     MelodySettings melody;
     std::unique_ptr<MelodyOutput> melodyOutput;
-    // An output closed while a melody still plays on it, kept until it returns.
-    std::unique_ptr<MelodyOutput> closedOutput;
+    // Outputs closed while melodies still play on them (event handlers may
+    // stop and start melodies inside a playing one), kept until all return.
+    std::vector<std::unique_ptr<MelodyOutput>> closedOutputs;
     int melodiesPlaying = 0;
 };
 
@@ -226,7 +228,7 @@ void closeMelodyOutput()
     // A melody running under an event handler still holds the output; it
     // goes once that melody returns.
     if (s.melodiesPlaying > 0)
-        s.closedOutput = std::move(s.melodyOutput);
+        s.closedOutputs.push_back(std::move(s.melodyOutput));
     s.melodyOutput.reset();
 }
 
@@ -520,7 +522,7 @@ void playMelody(Engine& e, const QString& text)
     ++s.melodiesPlaying;
     out.player.play(text, s.melody, out, clock, hooks);
     if (--s.melodiesPlaying == 0)
-        s.closedOutput.reset();
+        s.closedOutputs.clear();
     if (s.melodyOutput.get() == &out)
         out.deliver();
 }

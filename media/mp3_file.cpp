@@ -45,6 +45,10 @@ std::optional<Mp3Information> readMp3Information(const QString& path, QString* r
     return result;
 }
 
+namespace {
+constexpr qsizetype kMaxDecodedBytes = 1'000'000'000;
+} // namespace
+
 QByteArray decodeMp3ToWave(const QString& path, int rate)
 {
     if (!soundLibraries() || rate < 8000 || rate > 192000)
@@ -69,6 +73,11 @@ QByteArray decodeMp3ToWave(const QString& path, int rate)
         for (;;) {
             size_t done = 0;
             const int status = mpg.mpg123_read(handle, reinterpret_cast<unsigned char*>(block), sizeof block, &done);
+            // SDL reads memory of an int's size: a longer file plays undecoded.
+            if (pcm.size() + qsizetype(done) > kMaxDecodedBytes) {
+                pcm.clear();
+                break;
+            }
             pcm.append(block, qsizetype(done));
             if (status != MPG123_OK && status != MPG123_NEW_FORMAT)
                 break;

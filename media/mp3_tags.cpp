@@ -159,12 +159,17 @@ QByteArray textFrame(const char* id, const QString& text)
     return data;
 }
 
-void appendFrame(QByteArray& out, const char* id, const QByteArray& data)
+// Frame sizes are sync-safe from version 2.4 on.
+void appendFrame(QByteArray& out, int version, const char* id, const QByteArray& data)
 {
     out += id;
-    char size[4];
-    qToBigEndian<quint32>(quint32(data.size()), size);
-    out.append(size, 4);
+    if (version >= 4) {
+        out += syncSafeBytes(quint32(data.size()));
+    } else {
+        char size[4];
+        qToBigEndian<quint32>(quint32(data.size()), size);
+        out.append(size, 4);
+    }
     out += QByteArray(2, '\0');
     out += data;
 }
@@ -198,25 +203,63 @@ Mp3Tag readMp3Tag(const QByteArray& b)
     return tag;
 }
 
+namespace {
+
+// The frames of an ID3v2.3 or 2.4 tag that the fields do not rewrite (cover
+// pictures, track numbers, lyrics …), as they stand.
+QByteArray otherFrames(const QByteArray& b, int version)
+{
+    static const QByteArrayList written = {"TIT2", "TPE1", "TALB", "TYER", "TDRC", "COMM", "TCON"};
+    QByteArray kept;
+    const qsizetype end = id3v2Size(b);
+    qsizetype at = 10;
+    if (quint8(b[5]) & 0x40 && at + 4 <= end)
+        at += version >= 4 ? syncSafe(b.constData() + at) : qFromBigEndian<quint32>(b.constData() + at) + 4;
+    while (at + 10 <= end) {
+        const QByteArray id = b.mid(at, 4);
+        if (id[0] == '\0')
+            break;
+        const qsizetype size = version >= 4 ? qsizetype(syncSafe(b.constData() + at + 4))
+                                            : qsizetype(qFromBigEndian<quint32>(b.constData() + at + 4));
+        if (size < 0 || at + 10 + size > end)
+            break;
+        if (!written.contains(id))
+            kept += b.mid(at, 10 + size);
+        at += 10 + size;
+    }
+    return kept;
+}
+
+} // namespace
+
 QByteArray withMp3Tag(const QByteArray& bytes, const Mp3Tag& tag)
 {
+    // A 2.4 tag stays 2.4 (its frame sizes are sync-safe); any other becomes 2.3.
+    const int oldVersion = bytes.size() >= 10 && bytes.startsWith("ID3") ? quint8(bytes[3]) : 0;
+    const int version = oldVersion == 4 ? 4 : 3;
     QByteArray frames;
     if (!tag.title.isEmpty())
-        appendFrame(frames, "TIT2", textFrame("TIT2", tag.title));
+        appendFrame(frames, version, "TIT2", textFrame("TIT2", tag.title));
     if (!tag.artist.isEmpty())
-        appendFrame(frames, "TPE1", textFrame("TPE1", tag.artist));
+        appendFrame(frames, version, "TPE1", textFrame("TPE1", tag.artist));
     if (!tag.album.isEmpty())
-        appendFrame(frames, "TALB", textFrame("TALB", tag.album));
+        appendFrame(frames, version, "TALB", textFrame("TALB", tag.album));
     if (!tag.year.isEmpty())
-        appendFrame(frames, "TYER", textFrame("TYER", tag.year));
+        appendFrame(frames, version, version >= 4 ? "TDRC" : "TYER", textFrame("TYER", tag.year));
     if (!tag.comment.isEmpty()) {
         QByteArray comment("\1jpn\xFF\xFE\0\0", 8);
         comment += textFrame("COMM", tag.comment).mid(1);
-        appendFrame(frames, "COMM", comment);
+        appendFrame(frames, version, "COMM", comment);
     }
     if (tag.genre >= 0)
-        appendFrame(frames, "TCON", textFrame("TCON", u'(' + QString::number(tag.genre) + u')'));
-    QByteArray out("ID3\x03\x00\x00", 6);
+        appendFrame(frames, version, "TCON", textFrame("TCON", u'(' + QString::number(tag.genre) + u')'));
+    // A 2.3 tag unsynchronised as a whole cannot lend its frames as they stand.
+    const bool unsynchronised = oldVersion == 3 && (quint8(bytes[5]) & 0x80);
+    if ((oldVersion == 3 || oldVersion == 4) && !unsynchronised)
+        frames += otherFrames(bytes, oldVersion);
+    QByteArray out("ID3", 3);
+    out += char(version);
+    out += QByteArray(2, '\0');
     out += syncSafeBytes(quint32(frames.size()));
     out += frames;
     out += bytes.mid(id3v2Size(bytes));

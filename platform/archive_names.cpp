@@ -53,6 +53,18 @@ bool linkStaysInside(const QString& linkName, const QString& target)
     slashed.replace(u'\\', u'/');
     if (slashed.isEmpty() || isAbsolute(slashed))
         return false;
+    // A step back after a named step is judged on disk, not by the text:
+    // the name may be a link the same archive made ("d" → ".", then
+    // "d/d/../.." climbs out). Steps back may only lead the target.
+    bool named = false;
+    for (const QStringView step : QStringView(slashed).split(u'/')) {
+        if (step == u"..") {
+            if (named)
+                return false;
+        } else if (!step.isEmpty() && step != u".") {
+            named = true;
+        }
+    }
     const qsizetype cut = linkName.lastIndexOf(u'/');
     const QString folder = cut < 0 ? QString() : linkName.left(cut + 1);
     const auto steps = resolvedSteps(folder + slashed);

@@ -18,11 +18,15 @@ namespace {
 // (an editor's stop), they end too, as they do when a program's process ends.
 void endWithTheRun(Engine& e)
 {
-    if (!e.endOfRunCleanup)
-        e.endOfRunCleanup = [&e] {
-            media::stop(e, media::AnyKind);
-            e.beforeStatement = nullptr;
-        };
+    if (e.soundsEndWithRuns)
+        return;
+    e.soundsEndWithRuns = true;
+    e.endOfRunCleanup = [&e, previous = std::move(e.endOfRunCleanup)] {
+        media::stop(e, media::AnyKind);
+        e.beforeStatement = nullptr;
+        if (previous)
+            previous();
+    };
 }
 
 void playOnce(Engine& e)

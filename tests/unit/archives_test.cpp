@@ -42,6 +42,11 @@ TEST(SafeEntryName, LinksMustPointInside)
     EXPECT_FALSE(linkStaysInside(u"l"_qs, u".."_qs));
     EXPECT_FALSE(linkStaysInside(u"a/l"_qs, u"../../b"_qs));
     EXPECT_FALSE(linkStaysInside(u"l"_qs, u"/etc"_qs));
+    // "d" → "." makes d/d a folder in text only: the second link would climb out.
+    EXPECT_TRUE(linkStaysInside(u"d"_qs, u"."_qs));
+    EXPECT_FALSE(linkStaysInside(u"e"_qs, u"d/d/../.."_qs));
+    EXPECT_FALSE(linkStaysInside(u"a/e"_qs, u"x/../.."_qs));
+    EXPECT_TRUE(linkStaysInside(u"a/b/e"_qs, u"../../c"_qs));
 }
 
 // Runs a Python script with the folder as its working folder.

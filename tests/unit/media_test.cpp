@@ -331,6 +331,25 @@ TEST(Mp3Tags, WrittenTagsReadBackAndTheAudioStays)
     EXPECT_EQ(readMp3Tag(twice).title, QStringLiteral("朝"));
 }
 
+TEST(Mp3Tags, FramesTheFieldsDoNotNameAreKept)
+{
+    const QByteArray audio = QByteArray("\xFF\xFB\x94\0", 4) + QByteArray(380, '\0');
+    // A 2.4 tag with a track number and a title; sizes are sync-safe.
+    const QByteArray track = QByteArray("TRCK\0\0\0\x03\0\0", 10) + QByteArray("\x03" "7/", 3);
+    const QByteArray title = QByteArray("TIT2\0\0\0\x04\0\0", 10) + QByteArray("\x03" "Old", 4);
+    const QByteArray frames = track + title;
+    QByteArray file = QByteArray("ID3\x04\0\0\0\0\0", 9) + char(frames.size()) + frames + audio;
+    Mp3Tag tag = readMp3Tag(file);
+    EXPECT_EQ(tag.title, QStringLiteral("Old"));
+    tag.title = QStringLiteral("新");
+    const QByteArray written = withMp3Tag(file, tag);
+    EXPECT_EQ(quint8(written[3]), 4);
+    EXPECT_TRUE(written.contains(track));
+    EXPECT_FALSE(written.contains(title));
+    EXPECT_EQ(readMp3Tag(written).title, QStringLiteral("新"));
+    EXPECT_EQ(written.mid(id3v2Size(written)), audio);
+}
+
 TEST(Mp3Tags, Version1AndDamagedTags)
 {
     QByteArray v1 = QByteArray(100, '\0') + "TAG" + QByteArray("Title").leftJustified(30, '\0') +
