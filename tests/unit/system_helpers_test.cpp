@@ -143,7 +143,8 @@ TEST_F(Ini, ReadsLongValuesWholeAndRefusesTextsThatWouldChangeTheFile)
 
 TEST_F(Ini, SurvivesGarbageNulsAndQuotes)
 {
-    writeAll(path(), QByteArray("\x00\xff\x81[s\x00]\r\n=\r\n[t]\r\nq=\"quoted\"\r\n\x00x=1", 37));
+    static const char garbage[] = "\x00\xff\x81[s\x00]\r\n=\r\n[t]\r\nq=\"quoted\"\r\n\x00x=1";
+    writeAll(path(), QByteArray(garbage, sizeof garbage - 1));
     ProfileFile ini(path());
     EXPECT_EQ(ini.value(q("t"), q("q")), q("quoted"));
     EXPECT_EQ(ini.setValue(q("t"), q("n"), q("2")), ProfileFile::Result::Ok);
