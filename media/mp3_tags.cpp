@@ -148,7 +148,7 @@ QString v1Field(const QByteArray& b, qsizetype at, int length)
     return codepage::decode(field).trimmed();
 }
 
-QByteArray textFrame(const char* id, const QString& text)
+QByteArray textFrame(const QString& text)
 {
     QByteArray data(1, '\1');
     data += "\xFF\xFE";
@@ -239,20 +239,20 @@ QByteArray withMp3Tag(const QByteArray& bytes, const Mp3Tag& tag)
     const int version = oldVersion == 4 ? 4 : 3;
     QByteArray frames;
     if (!tag.title.isEmpty())
-        appendFrame(frames, version, "TIT2", textFrame("TIT2", tag.title));
+        appendFrame(frames, version, "TIT2", textFrame(tag.title));
     if (!tag.artist.isEmpty())
-        appendFrame(frames, version, "TPE1", textFrame("TPE1", tag.artist));
+        appendFrame(frames, version, "TPE1", textFrame(tag.artist));
     if (!tag.album.isEmpty())
-        appendFrame(frames, version, "TALB", textFrame("TALB", tag.album));
+        appendFrame(frames, version, "TALB", textFrame(tag.album));
     if (!tag.year.isEmpty())
-        appendFrame(frames, version, version >= 4 ? "TDRC" : "TYER", textFrame("TYER", tag.year));
+        appendFrame(frames, version, version >= 4 ? "TDRC" : "TYER", textFrame(tag.year));
     if (!tag.comment.isEmpty()) {
         QByteArray comment("\1jpn\xFF\xFE\0\0", 8);
-        comment += textFrame("COMM", tag.comment).mid(1);
+        comment += textFrame(tag.comment).mid(1);
         appendFrame(frames, version, "COMM", comment);
     }
     if (tag.genre >= 0)
-        appendFrame(frames, version, "TCON", textFrame("TCON", u'(' + QString::number(tag.genre) + u')'));
+        appendFrame(frames, version, "TCON", textFrame(u'(' + QString::number(tag.genre) + u')'));
     // A 2.3 tag unsynchronised as a whole cannot lend its frames as they stand.
     const bool unsynchronised = oldVersion == 3 && (quint8(bytes[5]) & 0x80);
     if ((oldVersion == 3 || oldVersion == 4) && !unsynchronised)

@@ -6,25 +6,13 @@ namespace orv {
 
 namespace {
 
-struct Loaded {
-    NetworkLibraries functions;
-    QString failure;
-    bool ok = false;
-};
-
-bool load(Loaded& out)
+bool fill(NetworkLibraries& table, QString& failure)
 {
-    void* const curl = openLibraryForGood("libcurl.so.4", &out.failure);
-    void* const archive = curl ? openLibraryForGood("libarchive.so.13", &out.failure) : nullptr;
-    if (!curl || !archive)
+    void* const curl = openLibraryForGood("libcurl.so.4", &failure);
+    void* const archive = curl ? openLibraryForGood("libarchive.so.13", &failure) : nullptr;
+    if (!archive)
         return false;
-#define ORV_NETWORK_LOOKUP(library, function)                                                                \
-    out.functions.function = reinterpret_cast<decltype(&::function)>(                                       \
-        librarySymbol(library, #library, ORV_LAZY_TEXT(function), &out.failure));                            \
-    if (!out.functions.function)                                                                             \
-        return false;
-    ORV_NETWORK_FUNCTIONS(ORV_NETWORK_LOOKUP)
-#undef ORV_NETWORK_LOOKUP
+    ORV_NETWORK_FUNCTIONS(ORV_LAZY_LOOKUP)
     return true;
 }
 
@@ -32,17 +20,7 @@ bool load(Loaded& out)
 
 const NetworkLibraries* networkLibraries(QString* reason)
 {
-    static const Loaded* loaded = [] {
-        auto* l = new Loaded;   // never freed, as the libraries are never closed
-        l->ok = load(*l);
-        return l;
-    }();
-    if (!loaded->ok) {
-        if (reason)
-            *reason = QStringLiteral("通信と書庫のライブラリを読み込めません。") + loaded->failure;
-        return nullptr;
-    }
-    return &loaded->functions;
+    return lazyTable<NetworkLibraries>(fill, QStringLiteral("通信と書庫のライブラリを読み込めません。"), reason);
 }
 
 } // namespace orv
