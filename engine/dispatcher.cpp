@@ -1,11 +1,13 @@
 #include "engine/dispatcher.h"
 
+#include "engine/call_record.h"
 #include "engine/engine.h"
 #include "engine/engine_caches.h"
 #include "platform/stack_guard.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/procedures.h"
+#include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "engine/text_limits.h"
@@ -287,7 +289,7 @@ void showIfRegisters(Engine& e, CompiledStatement& statement, TextLender& lender
 
 namespace {
 
-void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
+[[gnu::always_inline]] inline void runGenerally(Engine& e, CompiledStatement& statement, TextLender& lender)
 {
     if (statement.isIf) {
         showIf(e, statement, lender);
@@ -337,6 +339,17 @@ void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
 
 } // namespace
 
+void runGeneral(Engine& e, CompiledStatement& statement, TextLender& lender)
+{
+    runGenerally(e, statement, lender);
+}
+
+void runStatementGenerally(Engine& e, CompiledStatement& statement, TextLender& lender)
+{
+    const LentSlots lent(e);
+    runGenerally(e, statement, lender);
+}
+
 std::shared_ptr<CompiledLine> compileLine(Engine& e, const QString& line)
 {
     auto& cache = e.caches->lines;
@@ -345,21 +358,11 @@ std::shared_ptr<CompiledLine> compileLine(Engine& e, const QString& line)
     auto compiled = std::make_shared<CompiledLine>();
     compiled->source = line;
     compiled->skipped = line.isEmpty() || line.endsWith(u'：');
+    compiled->procedureEnd = line == u"終わり";
     compileInto(compiled->statements, line);
     Engine::Caches::makeRoom(cache);
     cache.insert(line, compiled);
     return compiled;
-}
-
-void runCompiledLine(Engine& e, CompiledLine& line)
-{
-    for (CompiledStatement& statement : line.statements) {
-        if (statement.stopCheckBefore && (e.StopRequest || e.LeaveProcedureFlag))
-            return;
-        if (e.beforeStatement) [[unlikely]]
-            e.beforeStatement(e);
-        runStatement(e, statement, line.lender);
-    }
 }
 
 void runComnd(Engine& e, const QString& line)

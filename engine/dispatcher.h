@@ -10,9 +10,8 @@ struct Engine;
 struct CompiledLine;
 
 void runComnd(Engine& e, const QString& text);
-// A line cut into its statements once per text, and run from that form.
+// A line cut into its statements once per text (run_loop.h runs that form).
 std::shared_ptr<CompiledLine> compileLine(Engine& e, const QString& line);
-void runCompiledLine(Engine& e, CompiledLine& line);
 
 struct CompiledStatement;
 class TextLender;
@@ -22,6 +21,10 @@ class TextLender;
 void runAssignmentStatement(Engine& e, CompiledStatement* statement);
 void assignStatementValue(Engine& e, CompiledStatement& statement);
 void showIfRegisters(Engine& e, CompiledStatement& statement, TextLender& lender);
+// A statement run the general way, whatever step it has; the running call's
+// slots are lent to it as the locals table.
+void runGeneral(Engine& e, CompiledStatement& statement, TextLender& lender);
+void runStatementGenerally(Engine& e, CompiledStatement& statement, TextLender& lender);
 
 // The command entry a verb resolves to (exact name, then the first entry of
 // the table contained in it), or nullptr.

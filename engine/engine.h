@@ -39,17 +39,18 @@ struct ErrorState {
 };
 
 // A procedure of the program: "!" before its name copies parameters back.
-struct FrameProgram;
+struct BodyLayout;
+class CallRecord;
 
 struct Procedure {
     QString name;              // as declared, "!" included
     QStringList parameters;    // names, or "［name］particle" pieces
     QStringList names;         // the names of a plain list, trimmed
     int firstLine = 0;         // index of the first body line
-    // The body compiled to a frame once its lines have run (frames.h), or
-    // how many calls have asked for it; -1 when it never runs as one.
-    mutable std::shared_ptr<FrameProgram> frame;
-    mutable int frameAsks = 0;
+    // Which slot each local takes in its calls' records (call_record.h),
+    // made on the first call; none when its locals live in a table only.
+    mutable std::shared_ptr<BodyLayout> layout;
+    mutable bool tableOnly = false;
 };
 
 // The not-found marker of lookups; never reaches a program as a value.
@@ -135,12 +136,17 @@ struct Engine {
     bool LastCondition = false;
     KeyedTable<Procedure> ProcedureTable;   // keyed by the name without its "!"
     std::uint64_t procedureTableLife = 1;   // counts the scans that rebuild it
-    // Calls running as frames, and the frames of a table rebuilt meanwhile,
-    // kept until the last of them returns.
-    bool framesAllowed = true;      // off: every call runs the general way
-    int framesRunning = 0;
-    std::vector<std::shared_ptr<FrameProgram>> retiredFrames;
     int procedureDepth = 0;
+    // The innermost running call, and the layout whose slots it holds (its
+    // id; 0 when no slots are in force): the context compiled steps run in.
+    CallRecord* call = nullptr;
+    std::uint64_t stepContext = 0;
+    bool stepsAllowed = true;       // off: every statement runs the general way
+    std::uint64_t layoutCount = 0;  // numbers the layouts
+    // Calls under way from before their arguments run, and the layouts of a
+    // table rebuilt meanwhile, kept until the last of them returns.
+    int callsUnderWay = 0;
+    std::vector<std::shared_ptr<BodyLayout>> retiredLayouts;
 
     // Vocabulary: built once per process and shared by every engine, since
     // nothing changes it after start-up. Empty until a front end opens the

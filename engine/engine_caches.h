@@ -16,6 +16,22 @@ namespace orv {
 
 struct CompiledLine;
 struct ConditionShape;
+struct Step;
+
+// A statement's compiled step (compiled_steps.h), and how often one was
+// asked for; -1 when its form has none. A copy of the statement starts
+// without one: a step points into the statement it was made for.
+struct StepHolder {
+    std::unique_ptr<Step> step;
+    int tries = 0;
+
+    StepHolder();
+    StepHolder(const StepHolder&);
+    StepHolder(StepHolder&&) noexcept;
+    StepHolder& operator=(const StepHolder&);
+    StepHolder& operator=(StepHolder&&) noexcept;
+    ~StepHolder();
+};
 
 // A statement's registers after analysis, when they depend on its text alone.
 struct AnalysedStatement {
@@ -85,12 +101,14 @@ struct CompiledStatement {
     // What its handler keeps about it (statement_memo.h), and whose it is.
     std::shared_ptr<void> memo;
     const void* memoKind = nullptr;
+    StepHolder steps;
 };
 
 struct CompiledLine {
     QString source;                 // keeps the text alive, so its address names it
     signed char loopEnd = -1;       // whether it ends a block loop, once asked
     bool skipped = false;           // empty, or a label: never run
+    bool procedureEnd = false;      // "終わり", where a body ends
     std::vector<CompiledStatement> statements;
     // How many runs of the line are under way: a slot that lets go of a
     // running line retires it instead, until the last run returns. A count,

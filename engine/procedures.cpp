@@ -2,10 +2,11 @@
 
 #include "engine/arguments.h"
 #include "engine/engine.h"
+#include "engine/engine_caches.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/expression.h"
-#include "engine/frames.h"
+#include "engine/call_record.h"
 #include "engine/object_layer.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
@@ -21,7 +22,6 @@ namespace orv {
 namespace {
 
 const QString kDeclaration = QStringLiteral("手順は　");
-const QString kEnd = QStringLiteral("終わり");
 
 
 struct Parameter {
@@ -85,7 +85,17 @@ Variable argumentValue(Engine& e, const QString& text, std::shared_ptr<const Val
     return evaluateVariable(e, kept ? *kept : fresh, text);
 }
 
+// Every body runs in a call record of its own; a table-only one leaves the
+// locals where the caller put them (a table, or the event's caller's).
 void runBody(Engine& e, int firstLine, QObject* eventObject = nullptr)
+{
+    const CallRecord record(e, nullptr);
+    runRecordedBody(e, firstLine, eventObject);
+}
+
+} // namespace
+
+void runRecordedBody(Engine& e, int firstLine, QObject* eventObject)
 {
     const ProcedureObjects objects(e, eventObject);
     const int savedLine = e.CurrentLine[1];
@@ -96,6 +106,8 @@ void runBody(Engine& e, int firstLine, QObject* eventObject = nullptr)
         e.CurrentLine[1] = savedLine;
     e.error.Mode = savedMode;
 }
+
+namespace {
 
 void noteCallRecursion(Engine& e)
 {
@@ -165,21 +177,10 @@ std::shared_ptr<KeyedTable<Variable>> runBodyWithLocals(Engine& e, int firstLine
     return calleeLocals;
 }
 
-void runBodyLines(Engine& e, int from, int count)
-{
-    for (int i = from; i < count && i < int(e.ProgramLines.size());) {
-        if (e.StopRequest || e.LeaveProcedureFlag || e.ProgramLines[i] == kEnd)
-            break;
-        e.CurrentLine[1] = i;
-        runLine(e, i);
-        i = nextBodyLine(e, i);
-    }
-}
-
 void scanProcedures(Engine& e)
 {
     ++e.procedureTableLife;
-    retireFrames(e);
+    retireLayouts(e);
     e.ProcedureTable.clear();
     for (int i = 0; i < int(e.ProgramLines.size()); ++i) {
         const QString& line = e.ProgramLines[i];
@@ -252,10 +253,9 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
 
     // The caller's statement is as it was when the call returns.
     const SavedRegisters caller(e);
-    // The frame is held while the arguments run, which may rebuild the table.
-    FrameProgram* const frame = copyBack ? nullptr : frameFor(e, *found);
-    const FrameHold hold(e);
-    const std::uint64_t life = e.procedureTableLife;
+    // The layout is held while the arguments run, which may rebuild the table.
+    const BodyLayout* const layout = copyBack ? nullptr : layoutFor(e, *found);
+    const CallUnderWay underWay(e);
 
     // Arguments are read in the caller's scope before the callee's table exists.
     Parameters parameters;
@@ -266,9 +266,8 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
         p.byReference = existing && (existing->isWholeNumber() || existing->text() != kNotFound);
         values.append(p.byReference ? *existing : argumentValue(e, p.argument(), p.plan));
     }
-    // A program changed meanwhile runs the general way, from the same line.
-    if (frame && e.procedureTableLife == life) {
-        runFrameCall(e, *frame, values.data(), int(values.size()));
+    if (layout) {
+        runCallWithValues(e, layout, firstLine, values.data(), int(values.size()));
         return true;
     }
     std::shared_ptr<KeyedTable<Variable>> locals;
@@ -289,6 +288,26 @@ bool callProcedure(Engine& e, const QString& name, const QString& args, bool sta
     }
     giveBackLocals(e, std::move(calleeLocals));
     return true;
+}
+
+void runCallWithValues(Engine& e, const BodyLayout* layout, int firstLine, Variable* values, int count)
+{
+    if (layout->life != e.procedureTableLife) {
+        // The program changed while the arguments ran: a table, from the same line.
+        std::shared_ptr<KeyedTable<Variable>> locals = takeLocals(e);
+        for (int i = 0; i < count && i < int(layout->parameterNames.size()); ++i)
+            locals->set(std::as_const(layout->parameterNames)[i], std::move(values[i]));
+        giveBackLocals(e, runBodyWithLocals(e, firstLine, std::move(locals)));
+        return;
+    }
+    CallRecord record(e, layout);
+    for (int i = 0; i < count && i < int(layout->parameterSlots.size()); ++i)
+        record.bind(layout->parameterSlots[size_t(i)], std::move(values[i]),
+                    &std::as_const(layout->parameterNames)[i]);
+    e.Response.clear();
+    ++e.procedureDepth;
+    runRecordedBody(e, firstLine);
+    --e.procedureDepth;
 }
 
 bool runProcedureByName(Engine& e, const QString& name, QObject* eventObject)

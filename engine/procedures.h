@@ -62,6 +62,33 @@ inline int nextBodyLine(Engine& e, int index)
     e.JumpToLabel = false;
     return e.CurrentLine[1] + 1;
 }
+// A body run in the call record in force: the event object is こ while it
+// runs, and the procedure line and error mode are as they were afterwards.
+void runRecordedBody(Engine& e, int firstLine, QObject* eventObject = nullptr);
+struct BodyLayout;
+// A call whose arguments are bound already: `values[i]` is the value of the
+// i-th parameter, for the first `count` parameters. Does what a call does
+// between binding and copying back: それ cleared, the body run in a record
+// holding the layout's slots, the caller's locals restored.
+void runCallWithValues(Engine& e, const BodyLayout* layout, int firstLine, Variable* values, int count);
+
+// Held by a call from before its arguments run (they may rebuild the
+// procedure table, and with it the layout the call runs in) until it returns.
+class CallUnderWay {
+public:
+    explicit CallUnderWay(Engine& e) : e_(e) { ++e_.callsUnderWay; }
+    ~CallUnderWay()
+    {
+        if (--e_.callsUnderWay == 0 && !e_.retiredLayouts.empty())
+            e_.retiredLayouts.clear();
+    }
+    CallUnderWay(const CallUnderWay&) = delete;
+    CallUnderWay& operator=(const CallUnderWay&) = delete;
+
+private:
+    Engine& e_;
+};
+
 // The lines of a procedure body from `from` on, as its call runs them, up to
 // "終わり" or line `count`; the caller saves and restores what a call does.
 void runBodyLines(Engine& e, int from, int count);

@@ -1,5 +1,7 @@
 #include "engine/run_loop.h"
 
+#include "engine/call_record.h"
+#include "engine/compiled_steps.h"
 #include "engine/dispatcher.h"
 #include "engine/engine.h"
 #include "engine/engine_caches.h"
@@ -214,12 +216,10 @@ namespace {
     return *slot;
 }
 
-} // namespace
-
-CompiledLine& compiledLineAt(Engine& e, int index)
+// By the line's index; a changed line has another address, since the slot
+// keeps the old text alive.
+[[gnu::always_inline]] inline CompiledLine& lineAt(Engine& e, int index)
 {
-    // By the line's index; a changed line has another address, since the
-    // slot keeps the old text alive.
     const QString& line = std::as_const(e.ProgramLines)[index];
     const auto& slots = e.caches->lineSlots;
     if (size_t(index) < slots.size()) {
@@ -228,6 +228,13 @@ CompiledLine& compiledLineAt(Engine& e, int index)
             return *held;
     }
     return recompiledLineAt(e, index);
+}
+
+} // namespace
+
+CompiledLine& compiledLineAt(Engine& e, int index)
+{
+    return lineAt(e, index);
 }
 
 bool isLoopEnd(const QString& line)
@@ -242,12 +249,40 @@ bool isLoopEnd(CompiledLine& line)
     return line.loopEnd == 1;
 }
 
-void runLine(Engine& e, int index)
+namespace {
+
+// Runs a statement: its step when it has one for the context in force,
+// else the general way (which sees a call's slots as its locals table), and
+// then asks for its step.
+[[gnu::always_inline]] inline void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
 {
-    runLine(e, index, compiledLineAt(e, index));
+    if (Step* step = statement.steps.step.get(); step && step->context == e.stepContext) {
+        runStep(e, *step);
+        return;
+    }
+    if (e.stepContext != 0) {
+        const LentSlots lent(e);
+        runGeneral(e, statement, lender);
+    } else {
+        runGeneral(e, statement, lender);
+    }
+    if (!statement.steps.step && statement.steps.tries >= 0)
+        compileStep(e, statement, lender);
 }
 
-void runLine(Engine& e, int index, CompiledLine& compiled)
+[[gnu::always_inline]] inline void runStatements(Engine& e, CompiledLine& line)
+{
+    for (CompiledStatement& statement : line.statements) {
+        if (statement.stopCheckBefore && (e.StopRequest || e.LeaveProcedureFlag))
+            return;
+        if (e.beforeStatement) [[unlikely]]
+            e.beforeStatement(e);
+        runStatement(e, statement, line.lender);
+    }
+}
+
+// A line: not a label, within the step limit, after its breakpoint.
+[[gnu::always_inline]] inline void runLineHere(Engine& e, int index, CompiledLine& compiled)
 {
     if ((e.StepLimit > 0 && stepLimitReached(e)) || compiled.skipped)
         return;
@@ -255,11 +290,42 @@ void runLine(Engine& e, int index, CompiledLine& compiled)
     // paused line serves; the count keeps this one.
     ++compiled.running;
     if (!(index < e.StopLines.size() && e.StopLines[index]) || stopAtBreakpoint(e, index))
-        runCompiledLine(e, compiled);
+        runStatements(e, compiled);
     if (--compiled.running == 0 && compiled.retired) {
         compiled.retired = false;
         e.caches->dropRetired(&compiled);
     }
+}
+
+} // namespace
+
+void runCompiledLine(Engine& e, CompiledLine& line)
+{
+    runStatements(e, line);
+}
+
+void runBodyLines(Engine& e, int from, int count)
+{
+    for (int i = from; i < count && i < int(e.ProgramLines.size());) {
+        if (e.StopRequest || e.LeaveProcedureFlag)
+            break;
+        CompiledLine& line = lineAt(e, i);
+        if (line.procedureEnd)
+            break;
+        e.CurrentLine[1] = i;
+        runLineHere(e, i, line);
+        i = nextBodyLine(e, i);
+    }
+}
+
+void runLine(Engine& e, int index)
+{
+    runLine(e, index, compiledLineAt(e, index));
+}
+
+void runLine(Engine& e, int index, CompiledLine& compiled)
+{
+    runLineHere(e, index, compiled);
 }
 
 int runLineInBlock(Engine& e, int index)

@@ -32,6 +32,8 @@ bool isLoopEnd(const QString& line);
 // The same for a compiled line, worked out once.
 bool isLoopEnd(CompiledLine& line);
 
+// The statements of a compiled line, each as its step or the general way.
+void runCompiledLine(Engine& e, CompiledLine& line);
 // Runs one program line unless it is a label; `compiled` is compiledLineAt(index).
 void runLine(Engine& e, int index);
 void runLine(Engine& e, int index, CompiledLine& compiled);

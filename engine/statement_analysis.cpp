@@ -242,6 +242,17 @@ QStringList particleArgs(Engine& e, std::initializer_list<const char16_t*> parti
     return requestAndKeep(e, wanted);
 }
 
+bool assignmentParts(const QString& text, QString& target, QString& value)
+{
+    int markerLength = 0;
+    const int marker = findSubjectMarker(text, markerLength);
+    if (marker == 0 || findLastOutside(text, u"を") > 0)
+        return false;
+    target = text.left(marker - 1);
+    value = trimBlanks(QStringView(text).mid(marker - 1 + markerLength));
+    return true;
+}
+
 StatementKind classifyStatement(Engine& e, const QString& text)
 {
     if (text.startsWith(u"もし") && text.size() > 2 &&

@@ -47,6 +47,10 @@ inline void showRegister(Engine& e, Register& reg, const QString& value, TextLen
         reg.borrow(value, &lender);
     }
 }
+// The target and value texts of a statement that has the assignment's form
+// (as classifyStatement cuts it); false for any other form. An if-statement
+// is not asked.
+bool assignmentParts(const QString& text, QString& target, QString& value);
 // For "XのY は、…" with its registers set: the property Y of object X when
 // there is one (set here, answering Handled), otherwise a variable assignment.
 StatementKind assignmentOrProperty(Engine& e);

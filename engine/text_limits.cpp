@@ -13,8 +13,8 @@ namespace {
 struct CallState {
     explicit CallState(Engine& e)
         : procedureDepth(e.procedureDepth), evaluationDepth(e.evaluationDepth), nestingDepth(e.nestingDepth),
-          framesRunning(e.framesRunning), procedureLine(e.CurrentLine[1]), locals(e.LocalVariables),
-          constants(e.ConstantTable)
+          callsUnderWay(e.callsUnderWay), procedureLine(e.CurrentLine[1]), locals(e.LocalVariables),
+          constants(e.ConstantTable), call(e.call), stepContext(e.stepContext)
     {
     }
     void restore(Engine& e) const
@@ -22,14 +22,18 @@ struct CallState {
         e.procedureDepth = procedureDepth;
         e.evaluationDepth = evaluationDepth;
         e.nestingDepth = nestingDepth;
-        e.framesRunning = framesRunning;
+        e.callsUnderWay = callsUnderWay;
         e.CurrentLine[1] = procedureLine;
         e.LocalVariables = locals;
         e.ConstantTable = constants;
+        e.call = call;
+        e.stepContext = stepContext;
     }
-    int procedureDepth, evaluationDepth, nestingDepth, framesRunning, procedureLine;
+    int procedureDepth, evaluationDepth, nestingDepth, callsUnderWay, procedureLine;
     std::shared_ptr<KeyedTable<Variable>> locals;
     const KeyedTable<QString>* constants;
+    CallRecord* call;
+    std::uint64_t stepContext;
 };
 
 void stopAfter(Engine& e, const QString& message)

@@ -1,5 +1,5 @@
-// A program shows the same boxes whether its procedures run as frames or the
-// general way. It runs the general way, then with frames; when the two differ
+// A program shows the same boxes whether its statements run as compiled
+// steps or the general way. It runs the general way, then with steps; when the two differ
 // it runs the general way again, and an input whose general runs differ too
 // (random numbers, the clock, files a run left behind) proves nothing, nor
 // does one stopped for waiting or for nesting too deep (see shownBy).
@@ -20,7 +20,7 @@ namespace {
 
 // The boxes a run shows; nothing when the run was stopped for waiting or for
 // nesting too deep, since how far it got then depends on its speed or stack.
-std::optional<QStringList> shownBy(const QString& text, const QByteArray& bytes, bool frames)
+std::optional<QStringList> shownBy(const QString& text, const QByteArray& bytes, bool steps)
 {
     const fuzz::Sandbox& box = fuzz::sandbox();
     static const QString start = QDir::currentPath();
@@ -35,14 +35,14 @@ std::optional<QStringList> shownBy(const QString& text, const QByteArray& bytes,
         engine.ui = &ui;
         engine.startMode = StartMode::ScriptFile;
         engine.StepLimit = fuzz::kStepLimit;
-        engine.framesAllowed = frames;
+        engine.stepsAllowed = steps;
         run(engine, text, 0, box.work + QStringLiteral("/fuzz.orv"), false);
         tooDeep = engine.StoppedTooDeep;
     }
     QDir::setCurrent(start);
     fuzz::emptyFolder(box.work);
     fuzz::emptyFolder(box.temp);
-    // A runaway recursion is stopped where the stack runs low; a frame takes
+    // A runaway recursion is stopped where the stack runs low; a step takes
     // less of it, so the stop comes elsewhere, and what was made by then differs.
     if (ui.stoppedForTime() || tooDeep)
         return std::nullopt;
@@ -56,23 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::sandbox();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = codepage::decodeProgram(bytes);
-    // Only a program that declares procedures has frames to run; one that
-    // reads a clock in milliseconds shows how fast it ran.
-    if (!text.contains(QStringLiteral("手順は")) || text.contains(QStringLiteral("タイマー")) ||
-        text.contains(QStringLiteral("起動時間")))
+    // A program that reads a clock in milliseconds shows how fast it ran.
+    if (text.contains(QStringLiteral("タイマー")) || text.contains(QStringLiteral("起動時間")))
         return 0;
     const std::optional<QStringList> generalRun = shownBy(text, bytes, false);
-    const std::optional<QStringList> framesRun = shownBy(text, bytes, true);
-    if (!generalRun || !framesRun || *framesRun == *generalRun || shownBy(text, bytes, false) != generalRun)
+    const std::optional<QStringList> stepsRun = shownBy(text, bytes, true);
+    if (!generalRun || !stepsRun || *stepsRun == *generalRun || shownBy(text, bytes, false) != generalRun)
         return 0;
     const QStringList& general = *generalRun;
-    const QStringList& frames = *framesRun;
+    const QStringList& compiled = *stepsRun;
     qsizetype at = 0;
-    while (at < general.size() && at < frames.size() && general[at] == frames[at])
+    while (at < general.size() && at < compiled.size() && general[at] == compiled[at])
         ++at;
-    fuzz::fail("a program showed other boxes with frames",
-               QStringLiteral("box %1: \"%2\" the general way, \"%3\" with frames")
+    fuzz::fail("a program showed other boxes with compiled steps",
+               QStringLiteral("box %1: \"%2\" the general way, \"%3\" with steps")
                    .arg(at + 1)
                    .arg(at < general.size() ? general[at] : QStringLiteral("(none)"),
-                        at < frames.size() ? frames[at] : QStringLiteral("(none)")));
+                        at < compiled.size() ? compiled[at] : QStringLiteral("(none)")));
 }

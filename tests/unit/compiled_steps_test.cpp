@@ -1,6 +1,7 @@
-// Procedures that run as frames show what the general way shows: every
-// program here runs both ways and must give the expected boxes either way.
-// Each calls its procedures a few times, since a frame is made once a
+// Statements that run as compiled steps, with locals in call records'
+// slots, show what the general way shows: every program here runs both ways
+// and must give the expected boxes either way. Each runs its statements a
+// few times, since a step is made once a
 // procedure's lines have run.
 #include "engine/engine.h"
 #include "host/open_libraries.h"
@@ -18,13 +19,13 @@ struct Outcome {
     QStringList errors;
 };
 
-Outcome runBothWays(const char* program, bool frames, qint64 stepLimit = 0)
+Outcome runBothWays(const char* program, bool steps, qint64 stepLimit = 0)
 {
     test::RecordingUi ui;
     Engine e;
     openLibraries(e);
     e.ui = &ui;
-    e.framesAllowed = frames;
+    e.stepsAllowed = steps;
     e.StepLimit = stepLimit;
     run(e, QString::fromUtf8(program), 0, QString(), false);
     Outcome out;
@@ -140,7 +141,7 @@ const Case kCases[] = {
      "取るは、「a,b,c」\n"
      "呼ぶ（3）を表示\n",
      "10|10|7"},
-    {"errors inside a frame name their line",
+    {"errors inside a compiled body name their line",
      "手順は　誤（N）\n"
      "  ここだけの変数は、A\n"
      "  Aは、未知（N）＋1\n"
@@ -207,25 +208,25 @@ const Case kCases[] = {
 
 } // namespace
 
-TEST(FrameRun, ProgramsGiveTheSameBoxesWithAndWithoutFrames)
+TEST(CompiledSteps, ProgramsGiveTheSameBoxesWithAndWithoutSteps)
 {
     for (const Case& c : kCases) {
         const Outcome general = runBothWays(c.program, false);
-        const Outcome frames = runBothWays(c.program, true);
+        const Outcome compiled = runBothWays(c.program, true);
         EXPECT_EQ(general.shown, lines(c.shown)) << c.name;
         EXPECT_EQ(general.errors.size(), qsizetype(c.errors)) << c.name;
-        EXPECT_EQ(frames.shown, general.shown) << c.name;
-        EXPECT_EQ(frames.errors, general.errors) << c.name;
+        EXPECT_EQ(compiled.shown, general.shown) << c.name;
+        EXPECT_EQ(compiled.errors, general.errors) << c.name;
     }
 }
 
-TEST(FrameRun, AStepLimitStopsBothWaysAtTheSameLine)
+TEST(CompiledSteps, AStepLimitStopsBothWaysAtTheSameLine)
 {
     const char* program = kCases[0].program;
     for (qint64 limit : {5, 40, 300, 2000}) {
         const Outcome general = runBothWays(program, false, limit);
-        const Outcome frames = runBothWays(program, true, limit);
-        EXPECT_EQ(frames.shown, general.shown) << limit;
-        EXPECT_EQ(frames.errors, general.errors) << limit;
+        const Outcome compiled = runBothWays(program, true, limit);
+        EXPECT_EQ(compiled.shown, general.shown) << limit;
+        EXPECT_EQ(compiled.errors, general.errors) << limit;
     }
 }
