@@ -7,6 +7,8 @@
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 
+#include <bit>
+
 namespace orv {
 
 namespace {
@@ -74,9 +76,7 @@ CallRecord::CallRecord(Engine& e, const BodyLayout* layout)
     : e_(e), layout_(layout), outer_(e.call), outerContext_(e.stepContext)
 {
     if (layout) {
-        const qsizetype count = layout->keys.size();
-        slots_.resize(count);
-        keyOf_.resize(count);
+        slots_ = e.slotStack.take(int(layout->keys.size()), mark_);
         // The callee starts without a table; the caller's comes back at the end.
         callerLocals_ = std::move(e.LocalVariables);
         holding_ = true;
@@ -88,6 +88,9 @@ CallRecord::CallRecord(Engine& e, const BodyLayout* layout)
 CallRecord::~CallRecord()
 {
     if (layout_) {
+        for (std::uint64_t bits = present_; bits != 0; bits &= bits - 1)
+            slots_[std::countr_zero(bits)] = Variable();
+        e_.slotStack.release(mark_);
         if (e_.LocalVariables)
             giveBackLocals(e_, std::move(e_.LocalVariables));
         e_.LocalVariables = std::move(callerLocals_);
@@ -101,20 +104,19 @@ void CallRecord::setContext()
     e_.stepContext = holding_ ? layout_->id : 0;
 }
 
-void CallRecord::bind(int slot, Variable value, const QString* name)
-{
-    put(slot, std::move(value), name);
-}
-
+// The table lists the present slots in their order; a statement that ran
+// meanwhile may have added names after them.
 void CallRecord::lend()
 {
     holding_ = false;
     setContext();
-    if (order_.isEmpty())
+    if (present_ == 0)
         return;
     std::shared_ptr<KeyedTable<Variable>> table = takeLocals(e_);
-    for (const int slot : order_)
-        table->set(*keyOf_[slot], std::move(slots_[slot]));
+    for (std::uint64_t bits = present_; bits != 0; bits &= bits - 1) {
+        const int slot = std::countr_zero(bits);
+        table->set(std::as_const(layout_->names)[slot], std::move(slots_[slot]));
+    }
     e_.LocalVariables = std::move(table);
 }
 
@@ -122,7 +124,7 @@ void CallRecord::takeBack()
 {
     KeyedTable<Variable>* table = e_.LocalVariables.get();
     if (!table || table->isEmpty()) {
-        if (order_.isEmpty()) {
+        if (present_ == 0) {
             if (table)
                 giveBackLocals(e_, std::move(e_.LocalVariables));
             holding_ = true;
@@ -130,31 +132,27 @@ void CallRecord::takeBack()
         }
         return;
     }
-    // The table is in the slots' order, with the names the statement added
-    // after them; a name the layout has no slot for, or a table the statement
-    // replaced, keeps the table in force for the rest of the call.
+    // A name the layout has no slot for, or a table the statement replaced,
+    // keeps the table in force for the rest of the call.
     const auto& entries = std::as_const(*table).entries();
-    if (entries.size() < size_t(order_.size()))
-        return;
-    for (qsizetype k = 0; k < order_.size(); ++k)
-        if (!sameFolded(entries[size_t(k)].first, *keyOf_[order_[k]]))
+    size_t k = 0;
+    for (std::uint64_t bits = present_; bits != 0; bits &= bits - 1, ++k)
+        if (k >= entries.size() || !foldsTo(entries[k].first, layout_->keys[std::countr_zero(bits)]))
             return;
+    const size_t kept = k;
     std::uint64_t added = 0;
-    QVarLengthArray<int, 8> addedSlots;
-    for (size_t k = size_t(order_.size()); k < entries.size(); ++k) {
+    for (; k < entries.size(); ++k) {
         const qsizetype slot = layout_->keys.indexOf(foldKey(entries[k].first));
         if (slot < 0 || ((present_ | added) >> slot) & 1)
             return;
         added |= std::uint64_t(1) << slot;
-        addedSlots.append(int(slot));
     }
     auto& writable = table->entries();
-    const qsizetype kept = order_.size();
-    for (qsizetype k = 0; k < kept; ++k)
-        slots_[order_[k]] = std::move(writable[size_t(k)].second);
-    for (qsizetype k = 0; k < addedSlots.size(); ++k)
-        put(addedSlots[k], std::move(writable[size_t(kept + k)].second),
-            &std::as_const(layout_->names)[addedSlots[k]]);
+    k = 0;
+    for (std::uint64_t bits = present_; bits != 0; bits &= bits - 1, ++k)
+        slots_[std::countr_zero(bits)] = std::move(writable[k].second);
+    for (k = kept; k < writable.size(); ++k)
+        put(int(layout_->keys.indexOf(foldKey(writable[k].first))), std::move(writable[k].second));
     giveBackLocals(e_, std::move(e_.LocalVariables));
     holding_ = true;
     setContext();

@@ -11,7 +11,6 @@
 #include "engine/variable_value.h"
 
 #include <QStringList>
-#include <QVarLengthArray>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,8 +51,8 @@ public:
     CallRecord(const CallRecord&) = delete;
     CallRecord& operator=(const CallRecord&) = delete;
 
-    // A parameter's value, keyed by its name as the table would key it.
-    void bind(int slot, Variable value, const QString* name);
+    // A parameter's value.
+    void bind(int slot, Variable value) { put(slot, std::move(value)); }
     // The local in a slot while the record holds it; nullptr otherwise, and
     // the name is looked up the general way (globals, or the table in force).
     Variable* local(int slot)
@@ -76,21 +75,16 @@ private:
     CallRecord* outer_;
     std::uint64_t outerContext_;
     std::shared_ptr<KeyedTable<Variable>> callerLocals_;
-    QVarLengthArray<Variable, 8> slots_;
-    QVarLengthArray<const QString*, 8> keyOf_;   // set when a slot becomes present, read only then
-    QVarLengthArray<int, 8> order_;
-    std::uint64_t present_ = 0;
+    Variable* slots_ = nullptr;            // on the engine's slot stack
+    SlotStack::Mark mark_;
+    std::uint64_t present_ = 0;            // the slots that hold a local
     bool holding_ = false;
 
     friend struct StepRunner;
-    void put(int slot, Variable value, const QString* name)
+    void put(int slot, Variable value)
     {
         slots_[slot] = std::move(value);
-        if (!((present_ >> slot) & 1)) {
-            present_ |= std::uint64_t(1) << slot;
-            order_.append(slot);
-            keyOf_[slot] = name;
-        }
+        present_ |= std::uint64_t(1) << slot;
     }
 };
 

@@ -76,9 +76,26 @@ struct StepRunner {
             return v;
         return cachedVariable(e, folded, cache);
     }
-    // The general way, with the slots lent as the locals table.
+    // The statement whose registers the general way sees. A step shows
+    // them only when general code runs for it: nothing else reads them.
+    Step* showing = nullptr;
+    void show()
+    {
+        if (!showing)
+            return;
+        Step& s = *showing;
+        if (s.kind == Step::Kind::If)
+            showIfRegisters(e, *s.statement, *s.lender);
+        else if (s.kind == Step::Kind::Leave)
+            showAnalysis(e, s.leave->registers, s.lender);
+        else
+            showAnalysis(e, s.statement->analysis, s.lender);
+    }
+    // The general way, with the registers shown and the slots lent as the
+    // locals table.
     template <typename Run> auto generally(Run run)
     {
+        show();
         const LentSlots lent(e);
         return run();
     }
@@ -93,14 +110,18 @@ struct StepRunner {
 
 void StepRunner::declare(Step& s)
 {
+    showing = &s;
     const AnalysedStatement& a = s.statement->analysis;
     // Its target holds "の": an object's property is tried first.
-    showAnalysis(e, a, s.lender);
-    if (a.probe && !objectLayer(e).probeFindsNothing(e, a.verb) &&
-        generally([&] { return assignmentOrProperty(e); }) != StatementKind::Assignment)
-        return;
-    if (!holdsText(e.VerbText, a.verb) || !holdsText(e.ObjectArg, a.object) || !record->holdsSlots()) {
+    bool asShown = true;
+    if (a.probe && !objectLayer(e).probeFindsNothing(e, a.verb)) {
+        if (generally([&] { return assignmentOrProperty(e); }) != StatementKind::Assignment)
+            return;
+        asShown = holdsText(e.VerbText, a.verb) && holdsText(e.ObjectArg, a.object);
+    }
+    if (!asShown || !record->holdsSlots()) {
         // The try ran code that set the registers anew, or changed the table's layout.
+        showing = asShown ? &s : nullptr;
         generally([&] {
             runAssignmentStatement(e, nullptr);
             return 0;
@@ -108,13 +129,13 @@ void StepRunner::declare(Step& s)
         return;
     }
     for (size_t k = 0; k < s.declared.size(); ++k)
-        record->put(s.declared[k], Variable(QString()), &std::as_const(s.names)[qsizetype(k)]);
+        record->put(s.declared[k], Variable(QString()));
 }
 
 void StepRunner::assign(Step& s)
 {
     CompiledStatement& statement = *s.statement;
-    showAnalysis(e, statement.analysis, s.lender);
+    showing = &s;
     const QString& name = statement.analysis.verb;
     if (s.value.kind == StepValue::Kind::Arithmetic) {
         if (!room(e)) {
@@ -148,6 +169,7 @@ void StepRunner::assign(Step& s)
         *entry = std::move(value);
         return;
     }
+    show();
     assignVariable(e, name, value.text());
 }
 
@@ -162,13 +184,13 @@ void StepRunner::leave(Step& s)
         });
         return;
     }
-    showAnalysis(e, statement.analysis, s.lender);
+    // The registers as its particle request leaves them, when general code
+    // makes its value.
+    showing = &s;
     const RunningScope running(e, {&statement, s.lender});
     // A verb the cache resolves empties それ before its handler runs.
     if (s.partial)
         e.Response.clear();
-    // The registers as its particle request leaves them.
-    showAnalysis(e, s.leave->registers, s.lender);
     if (!s.leave->value.isEmpty())
         e.Response = variableOf(s.value);
     e.LeaveProcedureFlag = true;
@@ -176,7 +198,7 @@ void StepRunner::leave(Step& s)
 
 void StepRunner::branch(Step& s)
 {
-    showIfRegisters(e, *s.statement, *s.lender);
+    showing = &s;
     double a = 0;
     double b = 0;
     QString left;

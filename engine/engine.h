@@ -4,6 +4,7 @@
 
 #include "engine/keyed_table.h"
 #include "engine/registers.h"
+#include "engine/slot_stack.h"
 #include "engine/variable_value.h"
 #include "engine/word_row.h"
 
@@ -141,6 +142,7 @@ struct Engine {
     // id; 0 when no slots are in force): the context compiled steps run in.
     CallRecord* call = nullptr;
     std::uint64_t stepContext = 0;
+    SlotStack slotStack;
     bool stepsAllowed = true;       // off: every statement runs the general way
     std::uint64_t layoutCount = 0;  // numbers the layouts
     // Calls under way from before their arguments run, and the layouts of a

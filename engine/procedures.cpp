@@ -302,8 +302,7 @@ void runCallWithValues(Engine& e, const BodyLayout* layout, int firstLine, Varia
     }
     CallRecord record(e, layout);
     for (int i = 0; i < count && i < int(layout->parameterSlots.size()); ++i)
-        record.bind(layout->parameterSlots[size_t(i)], std::move(values[i]),
-                    &std::as_const(layout->parameterNames)[i]);
+        record.bind(layout->parameterSlots[size_t(i)], std::move(values[i]));
     e.Response.clear();
     ++e.procedureDepth;
     runRecordedBody(e, firstLine);

@@ -252,11 +252,17 @@ bool isLoopEnd(CompiledLine& line)
 namespace {
 
 // Runs a statement: its step when it has one for the context in force,
-// else the general way (which sees a call's slots as its locals table), and
-// then asks for its step.
+// else the general way, which sees a call's slots as its locals table. The
+// step is asked for before the run: a recursion's first descent finds the
+// statement analysed by the runs above it.
 [[gnu::always_inline]] inline void runStatement(Engine& e, CompiledStatement& statement, TextLender& lender)
 {
-    if (Step* step = statement.steps.step.get(); step && step->context == e.stepContext) {
+    Step* step = statement.steps.step.get();
+    if (!step && statement.steps.tries >= 0) [[unlikely]] {
+        compileStep(e, statement, lender);
+        step = statement.steps.step.get();
+    }
+    if (step && step->context == e.stepContext) {
         runStep(e, *step);
         return;
     }
@@ -266,8 +272,6 @@ namespace {
     } else {
         runGeneral(e, statement, lender);
     }
-    if (!statement.steps.step && statement.steps.tries >= 0)
-        compileStep(e, statement, lender);
 }
 
 [[gnu::always_inline]] inline void runStatements(Engine& e, CompiledLine& line)
