@@ -11,6 +11,7 @@
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "gui/clear_object.h"
+#include "graphics/angles.h"
 #include "graphics/drawing_surface.h"
 #include "graphics/drawing_values.h"
 #include "graphics/hls_colour.h"
@@ -114,9 +115,8 @@ void moveObject(Engine& e)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return;
-    const float radians = turtle(e).Heading * float(kDegreesToRadians);
-    widget->move(wholePixels(widget->x() + distance * std::cos(radians)),
-                 wholePixels(widget->y() - distance * std::sin(radians)));
+    const CosSin way = cosSinOfDegrees(turtle(e).Heading);
+    widget->move(wholePixels(widget->x() + distance * way.cos), wholePixels(widget->y() - distance * way.sin));
     e.ui->processEvents();
 }
 
