@@ -53,6 +53,8 @@ int jpegQualityFor(int setting)
 
 QString writePictureFile(const QImage& picture, const QString& localPath, const JpegOptions& jpeg)
 {
+    if (picture.isNull())
+        return QStringLiteral("empty picture");
     QSaveFile file(localPath);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -1,5 +1,6 @@
 #include "gui/object_pictures.h"
 
+#include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orv {
 

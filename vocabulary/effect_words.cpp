@@ -15,6 +15,7 @@
 #include "gui/object_pictures.h"
 #include "gui/object_resolution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 

@@ -21,6 +21,9 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orv {
 
 namespace {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST(Effects, RegionsAreInclusiveAndClipped)
     EXPECT_NE(rgb(picture, 4, 4), 0xFF0000u);
     EXPECT_EQ(rgb(picture, 5, 5), 0xFF0000u);
     EXPECT_EQ(rgb(picture, 1, 2), 0xFF0000u);
-    EXPECT_EQ(effectRegion({8, 8, 1e12, -1e12}, picture.size()), QRect(QPoint(0, 8), QPoint(9, 9)));   // corners in any order
+    EXPECT_EQ(effectRegion({8, 8, 1e12, -1e12}, picture.size()), QRect(QPoint(8, 0), QPoint(9, 8)));   // corners in any order
     EXPECT_EQ(effectRegion({1, 2}, picture.size()), picture.rect());   // a short list is the whole picture
     EXPECT_FALSE(effectRegion({20, 20, 30, 30}, picture.size()));
 }
@@ -304,11 +305,11 @@ TEST(Angles, RightAnglesAreExact)
 
 TEST(PictureFiles, FormatsByNameAndQuality)
 {
-    EXPECT_EQ(pictureFormatFor(u"a.PNG"_qs), PictureFormat::Png);
-    EXPECT_EQ(pictureFormatFor(u"dir.png/a"_qs), PictureFormat::Bitmap);
-    EXPECT_EQ(pictureFormatFor(u"a.jpeg"_qs), PictureFormat::Jpeg);
-    EXPECT_EQ(pictureFormatFor(u"a.Jpg"_qs), PictureFormat::Jpeg);
-    EXPECT_EQ(pictureFormatFor(u"a.bmp"_qs), PictureFormat::Bitmap);
+    EXPECT_EQ(pictureFormatFor(u"a.PNG"_s), PictureFormat::Png);
+    EXPECT_EQ(pictureFormatFor(u"dir.png/a"_s), PictureFormat::Bitmap);
+    EXPECT_EQ(pictureFormatFor(u"a.jpeg"_s), PictureFormat::Jpeg);
+    EXPECT_EQ(pictureFormatFor(u"a.Jpg"_s), PictureFormat::Jpeg);
+    EXPECT_EQ(pictureFormatFor(u"a.bmp"_s), PictureFormat::Bitmap);
     EXPECT_EQ(jpegQualityFor(0), 50);
     EXPECT_EQ(jpegQualityFor(300), 100);
     EXPECT_EQ(jpegQualityFor(-5), 1);
@@ -317,11 +318,11 @@ TEST(PictureFiles, FormatsByNameAndQuality)
 TEST(PictureFiles, AFailedSaveLeavesTheOldFile)
 {
     QTemporaryDir dir;
-    const QString missing = dir.filePath(u"no/such/folder/p.bmp"_qs);
+    const QString missing = dir.filePath(u"no/such/folder/p.bmp"_s);
     EXPECT_FALSE(writePictureFile(filled(2, 2, 0), missing, {}).isEmpty());
     EXPECT_FALSE(QFile::exists(missing));
-    // A picture no coder can write (empty) must not replace what is there.
-    const QString kept = dir.filePath(u"kept.png"_qs);
+    // A picture that cannot be written (an empty one) must not replace what is there.
+    const QString kept = dir.filePath(u"kept.png"_s);
     QFile file(kept);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("old contents");
@@ -335,12 +336,12 @@ TEST(PictureFiles, ReadsByContentAndExplainsFailures)
 {
     QTemporaryDir dir;
     const QImage picture = numbered(5, 4);
-    const QString named = dir.filePath(u"really_a_png.bmp"_qs);
+    const QString named = dir.filePath(u"really_a_png.bmp"_s);
     ASSERT_TRUE(picture.save(named, "PNG"));
     const PictureRead read = readPictureFile(named);
     ASSERT_FALSE(read.image.isNull()) << read.reason.toStdString();
     EXPECT_EQ(read.image.convertToFormat(QImage::Format_RGB32), picture);
-    const QString broken = dir.filePath(u"broken.png"_qs);
+    const QString broken = dir.filePath(u"broken.png"_s);
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));   // cut short after the signature
