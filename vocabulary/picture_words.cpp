@@ -59,10 +59,11 @@ struct CopySide {
 CopySide copySide(Engine& e, const QString& text)
 {
     CopySide side;
-    const int of = findLastOutside(text, u"の");
+    // The helpers count positions from 1, and 0 is "not found".
+    const int of = findLastOutside(text, u"の") - 1;
     if (of > 0) {
         const QString place = text.mid(of + 1);
-        const int from = findNextOutside(place, u"から", -1);
+        const int from = findNextOutside(place, u"から", 0) - 1;
         const QString cornerText = from >= 0 ? place.left(from) : place;
         // A name of the form ウィンドウ2の絵1 has no numbers after its の.
         const auto corner = numbersOf(e, cornerText);
@@ -188,9 +189,9 @@ struct Layer {
 std::optional<Layer> layerOf(Engine& e, const QString& written, const QSize& canvasSize)
 {
     QString text = trimBlanks(written);
-    int equals = findLastOutside(text, u"＝");
+    int equals = findLastOutside(text, u"＝") - 1;
     if (equals < 0)
-        equals = findLastOutside(text, u"=");
+        equals = findLastOutside(text, u"=") - 1;
     QObject* object = resolveObject(e, equals < 0 ? text : text.left(equals), false);
     if (!holdsPicture(object))
         return std::nullopt;
