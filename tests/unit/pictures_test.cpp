@@ -349,6 +349,17 @@ TEST(PictureFiles, ReadsByContentAndExplainsFailures)
     const PictureRead bad = readPictureFile(broken);
     EXPECT_TRUE(bad.image.isNull());
     EXPECT_FALSE(bad.reason.isEmpty());
+    // A header that announces 100000 × 100000 pixels is refused before any memory is taken.
+    const QString huge = dir.filePath(u"huge.png"_s);
+    file.setFileName(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("89504E470D0A1A0A0000000D49484452000186A0000186A0080200000027309C9F"
+                                     "000000004944415435AF061E0000000049454E44AE426082"));
+    file.close();
+    const PictureRead tooLarge = readPictureFile(huge);
+    EXPECT_TRUE(tooLarge.tooLarge);
+    EXPECT_EQ(tooLarge.size, QSize(100000, 100000));   // the whole size, not its low 16 bits
+    EXPECT_TRUE(tooLarge.image.isNull());
 }
 
 TEST(ProgramIcons, DamagedFilesGiveNoIcon)
