@@ -1,6 +1,11 @@
 // Pictures of objects: copies between them, from the screen and through the
 // clipboard, transparent layers, mirrors and inversion, and the JPEG settings
 // of the picture saver.
+//
+// The pattern of a raster operation is the destination's fill colour. Copies
+// into or out of image controls are plain copies, as their pictures take no
+// raster operation. "アクティブウィンドウ" is the program's own active window:
+// other programs' windows cannot be read on every desktop.
 #include "vocabulary/word_tables.h"
 
 #include "engine/arguments.h"
@@ -92,7 +97,7 @@ void sizeToPicture(QObject* destination, const QSize& size)
 }
 
 // The foreground window's or the whole screen's picture, to (0,0) of the destination.
-void copyScreen(Engine& e, const QString& what, QObject* destination)
+void copyScreen(const QString& what, QObject* destination)
 {
     QImage grabbed;
     if (what == u"アクティブウィンドウ") {
@@ -111,7 +116,6 @@ void copyScreen(Engine& e, const QString& what, QObject* destination)
     QImage picture = pictureOf(destination);
     rasterCopy(picture, QRect(QPoint(0, 0), grabbed.size()), grabbed, grabbed.rect(), kPlainCopy, 0);
     putPicture(destination, picture);
-    (void)e;
 }
 
 QRgb patternOf(QObject* destination)
@@ -148,7 +152,7 @@ void copyPicture(Engine& e)
     }
     if (sourceText == u"アクティブウィンドウ" || sourceText == u"画面") {
         if (QObject* destination = resolveObject(e, destinationText, false); holdsPicture(destination))
-            copyScreen(e, sourceText, destination);
+            copyScreen(sourceText, destination);
         return;
     }
     const CopySide source = copySide(e, sourceText);
