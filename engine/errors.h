@@ -112,6 +112,11 @@ inline const QString Unpacking = QStringLiteral("%1を解凍しています…")
 inline const QString SettingIncomplete = QStringLiteral("設定に必要な情報が不足しています。");
 inline const QString ChannelNotOpen = QStringLiteral("Orvaneプログラム間通信が有効ではありません。");
 inline const QString BadKeys = QStringLiteral("キーの指定が正しくありません。\r\n%1");
+inline const QString SpeedNeeded = QStringLiteral("速度を指定してください");
+inline const QString NumberNotValid = QStringLiteral("数値が正しくありません");
+inline const QString MetafileNotRead = QStringLiteral("メタファイルの絵は読み込めません：%1");
+inline const QString PictureTooLarge = QStringLiteral("絵が大きすぎて読み込めません（%1×%2）：%3");
+inline const QString PictureUnreadable = QStringLiteral("絵を読み込めません：%1\r\n%2");
 inline const QString ForeignWindowsUnreachable =
     QStringLiteral("このデスクトップでは、ほかのプログラムのウィンドウを操作できません。");
 } // namespace msgtext

@@ -23,10 +23,6 @@ struct TurtleState {
     bool IconFollowsHeading = true;
 };
 
-// The turtle's trigonometry uses this factor rather than the exact pi/180, so
-// that positions come out as the language has always computed them.
-inline constexpr double kDegreesToRadians = 3.14159 / 180.0;
-
 // Heading arithmetic, kept apart from the widgets so that it can be tested alone.
 float turnedHeading(float heading, double degrees);
 // The picture number that shows a heading: 101 for straight up, 2000 + bearing otherwise.

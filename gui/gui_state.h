@@ -53,6 +53,10 @@ struct GuiState final : LayerState {
     // The pen, its heading and the turtle icon of the drawing words.
     TurtleState Turtle;
 
+    // The picture saver's JPEG settings: JPEG圧縮率 (0 saves as 50) and JPEGプログレッシブ.
+    qint16 JpegQuality = 0;
+    bool JpegProgressive = false;
+
     // Event registers, read by 押したボタン, 押したキー, マウスの横/縦 ...
     QString EventButton;
     QString EventKey;

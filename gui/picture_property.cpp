@@ -16,15 +16,14 @@
 #include "graphics/colours.h"
 #include "gui/control_kinds.h"
 #include "gui/gui_state.h"
+#include "gui/object_pictures.h"
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
 #include "gui/picture_box.h"
 
 #include <QAbstractButton>
 #include <QBitmap>
-#include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -92,7 +91,6 @@ bool loadPicture(Engine& e, QObject* o, const QString& text)
 {
     if (e.RestrictedMode)
         return false;
-    // A path may come with an icon number and size; the file is what counts.
     const QStringList pieces = splitArguments(text);
     const QString path = pieces.size() > 1 ? evaluate(e, pieces.first()) : text;
     if (trimBlanks(path).isEmpty()) {
@@ -100,18 +98,13 @@ bool loadPicture(Engine& e, QObject* o, const QString& text)
         o->setProperty(kPicturePath, QString());
         return true;
     }
-    const QString local = toLocalPath(path);
-    if (!QFileInfo::exists(local)) {
-        reportError(e, msg::NotFound, IconError, path);
+    const std::optional<LoadedPicture> loaded = readPictureFor(e, o, text);
+    if (!loaded)
         return false;
-    }
-    QImageReader reader(local);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        reportError(e, msg::Unknown, IconWarning, reader.errorString());
-        return false;
-    }
-    showPicture(o, image);
+    auto* widget = qobject_cast<QWidget*>(o);
+    if (loaded->sizeTarget && widget)
+        widget->resize(loaded->image.size());
+    showPicture(o, loaded->image);
     o->setProperty(kPicturePath, path);
     return true;
 }

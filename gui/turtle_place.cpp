@@ -2,6 +2,7 @@
 
 #include "engine/arguments.h"
 #include "engine/engine.h"
+#include "graphics/angles.h"
 #include "graphics/drawing_surface.h"
 #include "graphics/drawing_values.h"
 #include "graphics/turtle_icon.h"
@@ -74,10 +75,10 @@ void moveTurtle(Engine& e, double distance)
     DrawingSurface* place = drawingTarget(e);
     if (!place)
         return;
-    const float radians = t.Heading * float(kDegreesToRadians);
-    const float dx = float(distance) * std::cos(radians);
-    const float dy = float(distance) * std::sin(radians);
-    const QPointF to(float(place->currentX + dx), float(place->currentY - dy));
+    // Double precision and right angles taken exactly, so that a walk
+    // straight up stays on its column; positions read back as singles.
+    const CosSin way = cosSinOfDegrees(t.Heading);
+    const QPointF to(float(place->currentX + distance * way.cos), float(place->currentY - distance * way.sin));
     if (t.PenDown)
         place->drawLine(place->currentPosition(), to, toQColor(t.PenColour));
     else

@@ -11,6 +11,8 @@
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "gui/gui_state.h"
+#include "gui/object_pictures.h"
+#include "gui/object_resolution.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/kana.h"
@@ -90,6 +92,17 @@ std::optional<QByteArray> byteListToWrite(Engine& e, const QString& value)
     return list;
 }
 
+// The window, picture box or image control a 保存 names, whose picture it
+// saves. Objects exist only once the program has made its windows, so a
+// program that only saves texts never starts the GUI here.
+QObject* pictureHolderNamed(Engine& e, const QString& written)
+{
+    if (!existingGuiState(e) || trimBlanks(written).isEmpty() || trimBlanks(written).startsWith(u'「'))
+        return nullptr;
+    QObject* object = resolveObject(e, trimBlanks(written), true);
+    return holdsPicture(object) ? object : nullptr;
+}
+
 // 「abc」を「a.txt」に保存 ・ 「abc」を「a.txt」にＵＴＦ８で保存
 void saveFile(Engine& e)
 {
@@ -97,6 +110,10 @@ void saveFile(Engine& e)
         return;
     const QStringList parts = particleArgs(e, {u"を", u"に", u"で"});
     const QString name = evaluate(e, parts[1]);
+    if (QObject* object = pictureHolderNamed(e, parts[0])) {
+        savePicture(e, object, name);
+        return;
+    }
     QString value = evaluate(e, parts[0]);
     if (isCsv(name))
         value = tableToCsv(value);

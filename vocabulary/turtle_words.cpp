@@ -11,12 +11,14 @@
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
 #include "gui/clear_object.h"
+#include "graphics/angles.h"
 #include "graphics/drawing_surface.h"
 #include "graphics/drawing_values.h"
 #include "graphics/hls_colour.h"
 #include "graphics/turtle_state.h"
 #include "graphics/colours.h"
 #include "gui/gui_state.h"
+#include "gui/object_pictures.h"
 #include "gui/object_resolution.h"
 #include "gui/orv_window.h"
 #include "gui/control_kinds.h"
@@ -114,9 +116,9 @@ void moveObject(Engine& e)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return;
-    const float radians = turtle(e).Heading * float(kDegreesToRadians);
-    widget->move(wholePixels(widget->x() + distance * std::cos(radians)),
-                 wholePixels(widget->y() - distance * std::sin(radians)));
+    const CosSin heading = cosSinOfDegrees(turtle(e).Heading);
+    widget->move(wholePixels(widget->x() + distance * heading.cos),
+                 wholePixels(widget->y() - distance * heading.sin));
     e.ui->processEvents();
 }
 
@@ -369,10 +371,12 @@ void setShape(Engine& e)
         return;
     }
     t.IconFollowsHeading = false;
-    const QImage picture(toLocalPath(value));
-    if (t.Icon && !picture.isNull()) {
-        t.Icon->setFixedSize(picture.size());
-        t.Icon->setPixmap(QPixmap::fromImage(picture));
+    // As 絵 takes it: a path with an icon number and size stays as written.
+    const QString text = splitArguments(e.ObjectArg).size() > 1 ? e.ObjectArg : value;
+    const std::optional<LoadedPicture> picture = readPictureFor(e, t.Icon, text);
+    if (t.Icon && picture) {
+        t.Icon->setFixedSize(picture->image.size());
+        t.Icon->setPixmap(QPixmap::fromImage(picture->image));
     }
 }
 

@@ -50,6 +50,9 @@ WordFamily channelWords();     // 開始 (通信), 送信, プログラム間メ
 WordFamily powerWords();       // 再起動, ログオフ, 強制終了, スタンバイ
 WordFamily associationWords(); // 関連づけ
 WordFamily windowWords();      // 入力, アクティブ, キー状態, 起動中プログラム一覧, アクティブウィンドウの名前
+WordFamily pictureWords();     // 画像コピー, 透過処理, 右回転, 左右回転, 上下回転, ネガポジ, JPEG settings
+WordFamily effectWords();      // 白黒, モザイク, コントラスト, セピア, ぼかし … グラデーション
+WordFamily transitionWords();  // フェードイン, フェードアウト, スライドイン/アウト, ランダムライン/ドット
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
