@@ -114,6 +114,8 @@ inline const QString ChannelNotOpen = QStringLiteral("Orvaneプログラム間�
 inline const QString BadKeys = QStringLiteral("キーの指定が正しくありません。\r\n%1");
 inline const QString ForeignWindowsUnreachable =
     QStringLiteral("このデスクトップでは、ほかのプログラムのウィンドウを操作できません。");
+inline const QString NotActivated = QStringLiteral("%1をアクティブにできません。");
+inline const QString NoActiveWindow = QStringLiteral("キーを送るウィンドウがありません。");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and
