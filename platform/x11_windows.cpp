@@ -6,7 +6,9 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QSet>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +20,8 @@ namespace {
 
 // How long an activation may take to arrive (a window manager's round trip).
 constexpr int kActivationWaitMs = 2000;
+// How long lent key codes stay after the last keys typed with them.
+constexpr int kGiveBackMs = 1000;
 
 // Keysyms of the keys the notation names, and of the modifiers.
 constexpr xcb_keysym_t kShift = 0xffe1, kShiftR = 0xffe2, kControl = 0xffe3, kControlR = 0xffe4,
@@ -402,7 +406,7 @@ private:
         return {0, false};
     }
 
-    // A key code that no keysym uses, lent to characters the keyboard lacks.
+    // A key code that no keysym uses, to lend to a character the keyboard lacks.
     static xcb_keycode_t spareKey(const KeyMap& map)
     {
         for (int i = map.codes() - 1; i >= 0; --i) {
@@ -415,42 +419,73 @@ private:
         return 0;
     }
 
+    void setKey(KeyMap& map, xcb_keycode_t code, xcb_keysym_t keysym)
+    {
+        std::vector<xcb_keysym_t> columns(size_t(map.perCode), 0);
+        for (size_t column = 0; column < columns.size() && column < 2; ++column)
+            columns[column] = keysym;
+        x_.xcb_change_keyboard_mapping(c_, 1, code, uint8_t(map.perCode), columns.data());
+        std::copy(columns.begin(), columns.end(), map.keysyms.begin() + (code - map.first) * map.perCode);
+    }
+
+    // Characters the keyboard lacks borrow spare key codes. A client reads
+    // the whole map again when told it changed, maybe long after: a code is
+    // never lent twice in a row of typing, and all go back a while after the
+    // last keys.
+    void lendKeys(KeyMap& map, const std::vector<xcb_keysym_t>& keysyms)
+    {
+        for (xcb_keysym_t keysym : keysyms) {
+            if (!keysym || findKey(map, keysym).first)
+                continue;
+            const xcb_keycode_t spare = spareKey(map);
+            if (!spare)
+                return;
+            setKey(map, spare, keysym);
+            lent_.append(spare);
+        }
+        if (lent_.isEmpty())
+            return;
+        if (!giveBack_) {
+            giveBack_ = new QTimer(QCoreApplication::instance());
+            giveBack_->setSingleShot(true);
+            QObject::connect(giveBack_, &QTimer::timeout, giveBack_, [this] { giveBackKeys(); });
+        }
+    }
+
+    void giveBackKeys()
+    {
+        KeyMap map = keyMap();
+        for (xcb_keycode_t code : std::as_const(lent_))
+            setKey(map, code, 0);
+        lent_.clear();
+        x_.xcb_flush(c_);
+    }
+
     void typeThroughXTest(const XTestLibrary& xtest, const std::vector<KeyStroke>& strokes)
     {
         KeyMap map = keyMap();
-        const xcb_keycode_t spare = spareKey(map);
-        xcb_keysym_t lent = 0;
-        auto lend = [&](xcb_keysym_t keysym) {
-            std::vector<xcb_keysym_t> column(size_t(map.perCode), 0);
-            column[0] = keysym;
-            if (map.perCode > 1)
-                column[1] = keysym;
-            x_.xcb_change_keyboard_mapping(c_, 1, spare, uint8_t(map.perCode), column.data());
-            lent = keysym;
-        };
+        if (map.perCode == 0)
+            return;
+        std::vector<xcb_keysym_t> keysyms;
+        for (const KeyStroke& stroke : strokes)
+            keysyms.push_back(stroke.key.size() == 1 ? characterKeysym(stroke.key[0]) : namedKeysym(stroke.key));
+        lendKeys(map, keysyms);
         auto key = [&](xcb_keycode_t code, bool press) {
             xtest.xcb_test_fake_input(c_, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
                                       XCB_WINDOW_NONE, 0, 0, 0);
         };
         const xcb_keycode_t shift = findKey(map, kShift).first, control = findKey(map, kControl).first,
                             alt = findKey(map, kAlt).first;
-        for (const KeyStroke& stroke : strokes) {
-            const xcb_keysym_t keysym = stroke.key.size() == 1 ? characterKeysym(stroke.key[0]) : namedKeysym(stroke.key);
-            auto [code, shifted] = findKey(map, keysym);
-            if (!code && spare && keysym) {
-                if (lent != keysym)
-                    lend(keysym);
-                code = spare;
-                shifted = false;
-            }
+        for (size_t i = 0; i < strokes.size(); ++i) {
+            const auto [code, shifted] = findKey(map, keysyms[i]);
             if (!code)
-                continue;   // a key this keyboard cannot give
+                continue;   // a key this keyboard cannot give, and no spare code left
             QList<xcb_keycode_t> held;
-            if (stroke.modifiers & KeyStroke::Control && control)
+            if (strokes[i].modifiers & KeyStroke::Control && control)
                 held.append(control);
-            if (stroke.modifiers & KeyStroke::Alt && alt)
+            if (strokes[i].modifiers & KeyStroke::Alt && alt)
                 held.append(alt);
-            if ((shifted || stroke.modifiers & KeyStroke::Shift) && shift)
+            if ((shifted || strokes[i].modifiers & KeyStroke::Shift) && shift)
                 held.append(shift);
             for (xcb_keycode_t modifier : held)
                 key(modifier, true);
@@ -459,21 +494,18 @@ private:
             for (auto it = held.rbegin(); it != held.rend(); ++it)
                 key(*it, false);
         }
-        if (lent) {
-            // Clients read the keys with the mapping in force when each arrived,
-            // so the spare key is given back once they are sent.
-            x_.xcb_flush(c_);
-            std::vector<xcb_keysym_t> empty(size_t(map.perCode), 0);
-            x_.xcb_change_keyboard_mapping(c_, 1, spare, uint8_t(map.perCode), empty.data());
-        }
         // A round trip: the server has handed every key on when it answers.
         Freed sync(x_.xcb_get_input_focus_reply(c_, x_.xcb_get_input_focus(c_), nullptr));
+        if (!lent_.isEmpty() && giveBack_)
+            giveBack_->start(kGiveBackMs);
     }
 
     xcb_connection_t* c_;
     const XcbLibrary& x_;
     DesktopWindows& own_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
+    QList<xcb_keycode_t> lent_;
+    QPointer<QTimer> giveBack_;   // the application's: it goes when the connection does
     xcb_atom_t clientList_ = XCB_ATOM_NONE, activeWindow_ = XCB_ATOM_NONE, netWmName_ = XCB_ATOM_NONE,
                utf8_ = XCB_ATOM_NONE, netWmPid_ = XCB_ATOM_NONE, supported_ = XCB_ATOM_NONE, wmState_ = XCB_ATOM_NONE;
 };
