@@ -153,10 +153,12 @@ public:
 
     bool activate(const DesktopWindow& window) override
     {
-        if (QWindow* ours = ownWindow(window.id))
-            ours->requestActivate();   // Qt asks as the window manager expects of its clients
-        else if (managerSupports(activeWindow_))
+        // A window manager may refuse what an application asks for itself
+        // (focus stealing): the request is made as a task bar makes it.
+        if (managerSupports(activeWindow_))
             askManagerToActivate(xcb_window_t(window.id));
+        else if (QWindow* ours = ownWindow(window.id))
+            ours->requestActivate();
         else {
             const uint32_t above = XCB_STACK_MODE_ABOVE;
             x_.xcb_configure_window(c_, xcb_window_t(window.id), XCB_CONFIG_WINDOW_STACK_MODE, &above);

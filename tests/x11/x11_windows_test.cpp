@@ -117,6 +117,12 @@ private:
         return last < 0 ? QString() : output_.mid(last + 5).section(u'\n', 0, 0);
     }
 
+    bool targetPrinted(const QString& lines)
+    {
+        targetText();
+        return output_.contains(lines);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -161,10 +167,12 @@ private Q_SLOTS:
         say(u"「テスト」をアクティブ"_qs);   // a title's beginning will do
         QCOMPARE(ask(u"アクティブウィンドウの名前"_qs), u"テスト窓"_qs);
 
-        say(u"「ab+c!あ{ENTER}」を「テスト窓」に入力"_qs);
+        say(u"「abc{ENTER}」を「テスト窓」に入力"_qs);
         QCOMPARE(ui_.errors.size(), size_t(0));
-        QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abC!あ"_qs, kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(output_.contains(u"enter\n"_qs), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(targetPrinted(u"text:abc\nenter\n"_qs), kWaitMs);
+        // Shifted characters, and one the keyboard lacks (a spare key code lent).
+        say(u"「+x!あ」を「テスト窓」に入力"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abcX!あ"_qs, kWaitMs);
 
         // A wrong title, or a gate that refuses, types nothing: the next keys
         // that arrive follow the earlier ones directly.
@@ -176,14 +184,14 @@ private Q_SLOTS:
         storeSecurityLevel(SecurityAllow);
         QCOMPARE(e_.error.LastNumber, 99);
         say(u"「q」を「テスト窓」に入力"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abC!あq"_qs, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abcX!あq"_qs, kWaitMs);
 
         // By process number, and into the window that is active.
         say(QStringLiteral("「r」を「%1」に入力").arg(target_.processId()));
-        QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abC!あqr"_qs, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abcX!あqr"_qs, kWaitMs);
         say(u"「s」を入力"_qs);
         QCOMPARE(ui_.errors.size(), size_t(0));
-        QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abC!あqrs"_qs, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abcX!あqrs"_qs, kWaitMs);
     }
 
     void ownWindowTakesKeys()
