@@ -155,10 +155,11 @@ public:
     {
         // A window manager may refuse what an application asks for itself
         // (focus stealing): the request is made as a task bar makes it.
+        // Without a manager the focus is set here, at the server's time: Qt
+        // would use the time of its last event, which an earlier focus change
+        // may have passed, and the server ignores such a request.
         if (managerSupports(activeWindow_))
             askManagerToActivate(xcb_window_t(window.id));
-        else if (QWindow* ours = ownWindow(window.id))
-            ours->requestActivate();
         else {
             const uint32_t above = XCB_STACK_MODE_ABOVE;
             x_.xcb_configure_window(c_, xcb_window_t(window.id), XCB_CONFIG_WINDOW_STACK_MODE, &above);

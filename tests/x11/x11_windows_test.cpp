@@ -109,6 +109,14 @@ private:
         run(e_, statement, 0, QString(), true);
     }
 
+    QString errors() const
+    {
+        QStringList texts;
+        for (const auto& box : ui_.errors)
+            texts.append(box.text);
+        return texts.join(u" / ");
+    }
+
     // What the other program's line edit holds, and whether Enter reached it.
     QString targetText()
     {
@@ -168,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(ask(u"アクティブウィンドウの名前"_qs), u"テスト窓"_qs);
 
         say(u"「abc{ENTER}」を「テスト窓」に入力"_qs);
-        QCOMPARE(ui_.errors.size(), size_t(0));
+        QVERIFY2(ui_.errors.empty(), qPrintable(errors()));
         QTRY_VERIFY_WITH_TIMEOUT(targetPrinted(u"text:abc\nenter\n"_qs), kWaitMs);
         // Shifted characters, and one the keyboard lacks (a spare key code lent).
         say(u"「+x!あ」を「テスト窓」に入力"_qs);
@@ -190,14 +198,14 @@ private Q_SLOTS:
         say(QStringLiteral("「r」を「%1」に入力").arg(target_.processId()));
         QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abcX!あqr"_qs, kWaitMs);
         say(u"「s」を入力"_qs);
-        QCOMPARE(ui_.errors.size(), size_t(0));
+        QVERIFY2(ui_.errors.empty(), qPrintable(errors()));
         QTRY_COMPARE_WITH_TIMEOUT(targetText(), u"abcX!あqrs"_qs, kWaitMs);
     }
 
     void ownWindowTakesKeys()
     {
         say(u"「x+y」を「自分の窓」に入力"_qs);
-        QCOMPARE(ui_.errors.size(), size_t(0));
+        QVERIFY2(ui_.errors.empty(), qPrintable(errors()));
         QCOMPARE(own_.text(), u"xY"_qs);
         QCOMPARE(ask(u"アクティブウィンドウの名前"_qs), u"自分の窓"_qs);
     }
