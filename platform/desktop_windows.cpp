@@ -65,7 +65,10 @@ public:
         return true;
     }
 
-    bool type(const std::vector<KeyStroke>& strokes) override { return typeIntoActiveWindow(strokes); }
+    Typed type(const std::vector<KeyStroke>& strokes) override
+    {
+        return typeIntoActiveWindow(strokes) ? Typed::Done : Typed::Unreachable;
+    }
     bool keyDown(int virtualKey) override { return virtualKeyDown(virtualKey); }
     bool reachesOtherPrograms() const override { return false; }
 };

@@ -179,20 +179,20 @@ public:
         }
     }
 
-    bool type(const std::vector<KeyStroke>& strokes) override
+    Typed type(const std::vector<KeyStroke>& strokes) override
     {
         const xcb_window_t id = activeId();
         if (id == XCB_WINDOW_NONE)
-            return false;
+            return Typed::NoWindow;
         // Our own window takes the keys directly, in order with the program's own events.
         QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus->winId() == id)
             return own_.type(strokes);
         const XTestLibrary* xtest = xtestLibrary();
         if (!xtest || !hasXTest(*xtest))
-            return false;
+            return Typed::Unreachable;   // no XTest library, or a server without the extension
         typeThroughXTest(*xtest, strokes);
-        return true;
+        return Typed::Done;
     }
 
     bool keyDown(int virtualKey) override

@@ -91,8 +91,11 @@ void typeKeys(Engine& e)
             }
         }
     }
-    if (!desktop.type(keys.strokes))
-        reportError(e, msgtext::NoActiveWindow, IconError);
+    switch (desktop.type(keys.strokes)) {
+    case DesktopWindows::Typed::NoWindow: reportError(e, msgtext::NoActiveWindow, IconError); break;
+    case DesktopWindows::Typed::Unreachable: reportForeignWindows(e); break;
+    case DesktopWindows::Typed::Done: break;
+    }
     processMessages(e);
 }
 
