@@ -65,10 +65,14 @@ public:
         return true;
     }
 
-    Typed type(const std::vector<KeyStroke>& strokes) override
+    Typed type(const DesktopWindow& into, const std::vector<KeyStroke>& strokes) override
     {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!focus || quintptr(focus) != into.id)
+            return Typed::NotActive;
         return typeIntoActiveWindow(strokes) ? Typed::Done : Typed::Unreachable;
     }
+
     bool keyDown(int virtualKey) override { return virtualKeyDown(virtualKey); }
     bool reachesOtherPrograms() const override { return false; }
 };

@@ -28,10 +28,11 @@ public:
     virtual std::optional<DesktopWindow> active() = 0;
     // Activates the window and waits, briefly, until it is active; false when it did not become so.
     virtual bool activate(const DesktopWindow& window) = 0;
-    enum class Typed { Done, NoWindow, Unreachable };
-    // Types the keys into the active window: not when there is none, or
-    // when the desktop offers no way to type into it.
-    virtual Typed type(const std::vector<KeyStroke>& strokes) = 0;
+    enum class Typed { Done, NotActive, Unreachable };
+    // Types the keys into the window, which must still be the active one
+    // (the keyboard may have moved since it was chosen); not when the
+    // desktop offers no way to type into it.
+    virtual Typed type(const DesktopWindow& into, const std::vector<KeyStroke>& strokes) = 0;
     // True while the key with that virtual-key code is down.
     virtual bool keyDown(int virtualKey) = 0;
     // False where other programs' windows are out of reach.

@@ -1,5 +1,6 @@
 #include "platform/x11_windows.h"
 
+#include "platform/own_windows.h"
 #include "platform/x11_libraries.h"
 
 #include <QCoreApplication>
@@ -179,15 +180,15 @@ public:
         }
     }
 
-    Typed type(const std::vector<KeyStroke>& strokes) override
+    Typed type(const DesktopWindow& into, const std::vector<KeyStroke>& strokes) override
     {
         const xcb_window_t id = activeId();
-        if (id == XCB_WINDOW_NONE)
-            return Typed::NoWindow;
+        if (id == XCB_WINDOW_NONE || id != into.id)
+            return Typed::NotActive;
         // Our own window takes the keys directly, in order with the program's own events.
         QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus->winId() == id)
-            return own_.type(strokes);
+            return typeIntoActiveWindow(strokes) ? Typed::Done : Typed::NotActive;
         const XTestLibrary* xtest = xtestLibrary();
         if (!xtest || !hasXTest(*xtest))
             return Typed::Unreachable;   // no XTest library, or a server without the extension

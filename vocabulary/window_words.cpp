@@ -91,8 +91,8 @@ void typeKeys(Engine& e)
             }
         }
     }
-    switch (desktop.type(keys.strokes)) {
-    case DesktopWindows::Typed::NoWindow: reportError(e, msgtext::NoActiveWindow, IconError); break;
+    switch (desktop.type(*window, keys.strokes)) {
+    case DesktopWindows::Typed::NotActive: reportError(e, msgtext::NotActivated, IconError, window->title); break;
     case DesktopWindows::Typed::Unreachable: reportForeignWindows(e); break;
     case DesktopWindows::Typed::Done: break;
     }
