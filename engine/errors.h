@@ -119,6 +119,8 @@ inline const QString PictureTooLarge = QStringLiteral("絵が大きすぎて読�
 inline const QString PictureUnreadable = QStringLiteral("絵を読み込めません：%1\r\n%2");
 inline const QString ForeignWindowsUnreachable =
     QStringLiteral("このデスクトップでは、ほかのプログラムのウィンドウを操作できません。");
+inline const QString NotActivated = QStringLiteral("%1をアクティブにできません。");
+inline const QString NoActiveWindow = QStringLiteral("キーを送るウィンドウがありません。");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

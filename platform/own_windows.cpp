@@ -76,30 +76,10 @@ QList<QWindow*> ownTopLevelWindows()
     return windows;
 }
 
-QWindow* findOwnWindow(const QString& title)
-{
-    if (title.isEmpty())
-        return nullptr;
-    const QList<QWindow*> windows = ownTopLevelWindows();
-    for (QWindow* window : windows)
-        if (window->title() == title)
-            return window;
-    for (QWindow* window : windows)
-        if (window->title().startsWith(title))
-            return window;
-    return nullptr;
-}
-
 void activateOwnWindow(QWindow* window)
 {
     window->requestActivate();
     QCoreApplication::processEvents();
-}
-
-QString activeOwnWindowTitle()
-{
-    QWindow* window = isGuiApplication() ? QGuiApplication::focusWindow() : nullptr;
-    return window ? window->title() : QString();
 }
 
 bool typeIntoActiveWindow(const std::vector<KeyStroke>& strokes)

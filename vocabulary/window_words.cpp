@@ -1,22 +1,23 @@
 // Windows of running programs: 入力 (typing keys), アクティブ,
-// 起動中プログラム一覧, アクティブウィンドウの名前 and キー状態. They reach the
-// program's own windows; the desktop gives a program no way into another
-// program's windows here, which 入力 says once per run.
+// 起動中プログラム一覧, アクティブウィンドウの名前 and キー状態. On the X desktop
+// they reach every program's windows; where the desktop gives a program no
+// way into another's (Wayland, offscreen), only the program's own, and 入力
+// says so once per run. Keys typed into another program pass the security
+// gate: in a terminal they run commands.
 #include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
 #include "engine/run_loop.h"
+#include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
-#include "platform/key_tracker.h"
-#include "platform/own_windows.h"
+#include "platform/desktop_windows.h"
 #include "vocabulary/word_tables.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QWindow>
 
 namespace orv {
 
@@ -30,31 +31,26 @@ void reportForeignWindows(Engine& e)
     reportError(e, msgtext::ForeignWindowsUnreachable, IconWarning);
 }
 
-// The window a に part names: a process number (ours only) or a title.
-// Null, after the report, when it names none of ours.
-QWindow* targetWindow(Engine& e, const QString& target)
+// The window a に part names: a process number or a title. Null, after
+// the report, when no window in reach has it.
+std::optional<DesktopWindow> targetWindow(Engine& e, DesktopWindows& desktop, const QString& target)
 {
+    const QList<DesktopWindow> windows = desktop.list();
     bool isNumber = false;
     const qint64 pid = target.toLongLong(&isNumber);
-    if (isNumber) {
-        const QList<QWindow*> windows = ownTopLevelWindows();
-        if (pid != QCoreApplication::applicationPid()) {
-            reportForeignWindows(e);
-            return nullptr;
-        }
-        if (windows.isEmpty()) {
-            reportError(e, msg::NotFound, IconError, target);
-            return nullptr;
-        }
-        return windows.first();
-    }
-    QWindow* window = findOwnWindow(target);
-    if (!window)
+    std::optional<DesktopWindow> window =
+        isNumber ? findByProcess(windows, pid) : findByTitle(windows, target);
+    if (window)
+        return window;
+    if (isNumber && pid != QCoreApplication::applicationPid() && !desktop.reachesOtherPrograms())
+        reportForeignWindows(e);
+    else
         reportError(e, msg::NotFound, IconError, target);
-    return window;
+    return std::nullopt;
 }
 
-// 「abc{ENTER}」を「メモ」に入力 ・ 「^s」を入力: a missing target types nothing.
+// 「abc{ENTER}」を「メモ」に入力 ・ 「^s」を入力: a missing target types nothing,
+// and nothing is typed into another program that the gate refuses.
 void typeKeys(Engine& e)
 {
     const QStringList parts = particleArgs(e, {u"を", u"に"});
@@ -64,22 +60,51 @@ void typeKeys(Engine& e)
         return;
     }
     processMessages(e);
+    DesktopWindows& desktop = desktopWindows();
+    std::optional<DesktopWindow> window;
     if (!parts[1].isEmpty()) {
-        QWindow* window = targetWindow(e, evaluate(e, parts[1]));
-        if (!window)
+        const QString target = evaluate(e, parts[1]);
+        window = targetWindow(e, desktop, target);
+        if (!window || (!window->own && !securityGate(e)))
             return;
-        activateOwnWindow(window);
+        if (!desktop.activate(*window)) {
+            reportError(e, msgtext::NotActivated, IconError, target);
+            return;
+        }
+    } else {
+        window = desktop.active();
+        if (!window) {
+            if (desktop.reachesOtherPrograms())
+                reportError(e, msgtext::NoActiveWindow, IconError);
+            else
+                reportForeignWindows(e);
+            return;
+        }
+        if (!window->own) {
+            if (!securityGate(e))
+                return;
+            // Asking may have moved the keyboard to a box of ours.
+            const auto now = desktop.active();
+            if ((!now || now->id != window->id) && !desktop.activate(*window)) {
+                reportError(e, msgtext::NotActivated, IconError, window->title);
+                return;
+            }
+        }
     }
-    if (!typeIntoActiveWindow(keys.strokes))
-        reportForeignWindows(e);
+    switch (desktop.type(*window, keys.strokes)) {
+    case DesktopWindows::Typed::NotActive: reportError(e, msgtext::NotActivated, IconError, window->title); break;
+    case DesktopWindows::Typed::Unreachable: reportForeignWindows(e); break;
+    case DesktopWindows::Typed::Done: break;
+    }
     processMessages(e);
 }
 
 // 「メモ」をアクティブ: nothing happens when no window has the title.
 void activateWindow(Engine& e)
 {
-    if (QWindow* window = findOwnWindow(evaluate(e, e.ObjectArg)))
-        activateOwnWindow(window);
+    DesktopWindows& desktop = desktopWindows();
+    if (const auto window = findByTitle(desktop.list(), evaluate(e, e.ObjectArg)))
+        desktop.activate(*window);
 }
 
 // キー状態（「A」、「シフト」）: a character names the key of its code (so
@@ -96,15 +121,16 @@ void keyState(Engine& e)
         code = key[0].unicode();
     else
         code = int(wholeArgument(key, 0, 0xFF).value_or(0));
-    bool down = code != 0 && virtualKeyDown(code);
+    DesktopWindows& desktop = desktopWindows();
+    bool down = code != 0 && desktop.keyDown(code);
     static const QRegularExpression blanks(QStringLiteral("[ 　]+"));
     for (const QString& word : args[1].split(blanks, Qt::SkipEmptyParts)) {
         if (word == u"コントロール")
-            down = down && virtualKeyDown(0x11);
+            down = down && desktop.keyDown(0x11);
         else if (word == u"シフト")
-            down = down && virtualKeyDown(0x10);
+            down = down && desktop.keyDown(0x10);
         else if (word == u"オルト")
-            down = down && virtualKeyDown(0x12);
+            down = down && desktop.keyDown(0x12);
     }
     e.FunctionResult = down ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -113,15 +139,16 @@ void keyState(Engine& e)
 void windowTitles(Engine& e)
 {
     QStringList titles;
-    for (QWindow* window : ownTopLevelWindows())
-        titles.append(escapeElement(cutAtNul(window->title())));
+    for (const DesktopWindow& window : desktopWindows().list())
+        titles.append(escapeElement(cutAtNul(window.title)));
     e.FunctionResult = titles.join(u',');
 }
 
 // アクティブウィンドウの名前
 void activeWindowTitle(Engine& e)
 {
-    e.FunctionResult = activeOwnWindowTitle();
+    const auto window = desktopWindows().active();
+    e.FunctionResult = window ? window->title : QString();
 }
 
 constexpr auto C = Table::Command;
