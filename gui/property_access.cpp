@@ -89,6 +89,10 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
         }
     }
 
+    // Once the owner is found the statement sets its property: a name it can
+    // only write reaches the write, and a name it lacks is reported there.
+    if (mode == PropertyMode::Probe)
+        return {};
     if (mode == PropertyMode::Set) {
         if (!propertyWrite(e, object, property, value))
             reportError(e, msg::NoSuchProperty, IconInformation, objectScriptName(e, object) + u'の' + property);

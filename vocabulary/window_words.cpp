@@ -1,5 +1,6 @@
 // Windows of running programs: 入力 (typing keys), アクティブ,
-// 起動中プログラム一覧, アクティブウィンドウの名前 and キー状態. They reach the
+// 起動中プログラム一覧, アクティブウィンドウの名前, キー状態 and the handle
+// of the program's own current window (ハンドル). They reach the
 // program's own windows; the desktop gives a program no way into another
 // program's windows here, which 入力 says once per run.
 #include "engine/argument_checks.h"
@@ -10,6 +11,9 @@
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/control_kinds.h"
+#include "gui/gui_state.h"
+#include "gui/orv_window.h"
 #include "platform/key_tracker.h"
 #include "platform/own_windows.h"
 #include "vocabulary/word_tables.h"
@@ -124,6 +128,14 @@ void activeWindowTitle(Engine& e)
     e.FunctionResult = activeOwnWindowTitle();
 }
 
+// ハンドル: the handle of the program's current window, as decimal text.
+void currentWindowHandle(Engine& e)
+{
+    GuiState& gui = guiState(e);
+    QObject* window = gui.CurrentWindow ? gui.CurrentWindow.data() : gui.MainWindow.data();
+    e.FunctionResult = window ? QString::number(handleOf(window)) : QStringLiteral("0");
+}
+
 constexpr auto C = Table::Command;
 constexpr auto F = Table::Function;
 
@@ -133,6 +145,7 @@ const WordRow kWindowWords[] = {
     {C, 27, "アクティブ", 1, "", activateWindow},
     {C, 143, "にゅうりょく", 0, "", typeKeys},
     {F, 43, "キー状態", 1, "", keyState},
+    {F, 86, "ハンドル", 0, "", currentWindowHandle},
     {F, 104, "起動中プログラム一覧", 0, "", windowTitles},
     {F, 107, "アクティブウィンドウの名前", 0, "", activeWindowTitle},
 };

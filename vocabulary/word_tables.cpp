@@ -36,7 +36,8 @@ WordTables buildWordTables()
                                    turtleWords(),  objectWords(),   eventWords(),
                                    propertyWords(), mediaWords(),     archiveWords(), internetWords(),
                                    processWords(),  settingWords(),   systemInfoWords(), channelWords(),
-                                   powerWords(),    associationWords(), windowWords()};
+                                   powerWords(),    associationWords(), windowWords(),
+                                   addingWords(),   editingWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

@@ -50,6 +50,8 @@ WordFamily channelWords();     // 開始 (通信), 送信, プログラム間メ
 WordFamily powerWords();       // 再起動, ログオフ, 強制終了, スタンバイ
 WordFamily associationWords(); // 関連づけ
 WordFamily windowWords();      // 入力, アクティブ, キー状態, 起動中プログラム一覧, アクティブウィンドウの名前
+WordFamily addingWords();      // 追加
+WordFamily editingWords();     // 挿入, 戻, 置き換え (on text objects)
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
