@@ -68,16 +68,18 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTreeWidget::edit(index, trigger, event);
 }
 
-QTreeWidgetItem* ListView::addItem(const QStringList& texts, int icon)
+QTreeWidgetItem* ListView::makeItem(const QStringList& texts, int icon) const
 {
     auto* item = new QTreeWidgetItem(texts);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     if (checks_)
         item->setCheckState(0, Qt::Unchecked);
-    addTopLevelItem(item);
-    setIcons(item, icon, icon);
+    item->setData(0, LargeIconRole, icon);
+    item->setData(0, SmallIconRole, icon);
+    showIcon(item);
     return item;
 }
+
 
 bool ListView::setKey(QTreeWidgetItem* item, const QString& key)
 {

@@ -28,8 +28,9 @@ public:
 
     // Items, numbered from 0 here (the program counts from 1).
     QTreeWidgetItem* entry(int index) const { return topLevelItem(index); }
-    // A new item with its text and sub-items; icon 0 is none.
-    QTreeWidgetItem* addItem(const QStringList& texts, int icon);
+    // A new item with its text and sub-items, not added yet (many go in at
+    // once with addTopLevelItems); icon 0 is none.
+    QTreeWidgetItem* makeItem(const QStringList& texts, int icon) const;
     QTreeWidgetItem* itemByKey(const QString& key) const { return keys_.value(key); }
     // False when another item has the key (the item keeps none).
     bool setKey(QTreeWidgetItem* item, const QString& key);

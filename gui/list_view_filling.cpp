@@ -9,13 +9,20 @@ namespace orv {
 
 namespace {
 
-QTreeWidgetItem* addKeyed(ListView* view, const QStringList& texts, int icon)
+// An item keyed by its text; a key already taken leaves it without one.
+QTreeWidgetItem* keyedItem(ListView* view, const QStringList& texts, int icon)
 {
     if (texts.isEmpty())
         return nullptr;
-    QTreeWidgetItem* item = view->addItem(texts, icon);
+    QTreeWidgetItem* item = view->makeItem(texts, icon);
     view->setKey(item, texts.first());
     return item;
+}
+
+void addKeyed(ListView* view, const QStringList& texts, int icon)
+{
+    if (QTreeWidgetItem* item = keyedItem(view, texts, icon))
+        view->addTopLevelItem(item);
 }
 
 // The file and icon number of a spec, with the size word of the list.
@@ -29,15 +36,19 @@ QString sizedSpec(const QString& spec, const QString& sizeWord)
 
 void fillListView(ListView* view, const QString& text, int icon)
 {
-    view->setUpdatesEnabled(false);
+    // One model change for the whole list, however long.
+    QList<QTreeWidgetItem*> items;
     if (text.contains(u'\n') || text.contains(u'\r')) {
         for (const QString& line : splitLines(text))
             if (!line.isEmpty())
-                addKeyed(view, listItems(line), icon);
+                if (QTreeWidgetItem* item = keyedItem(view, listItems(line), icon))
+                    items.append(item);
     } else {
         for (const QString& item : listItems(text))
-            addKeyed(view, {item}, icon);
+            items.append(keyedItem(view, {item}, icon));
     }
+    view->setUpdatesEnabled(false);
+    view->addTopLevelItems(items);
     view->setUpdatesEnabled(true);
 }
 

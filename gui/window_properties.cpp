@@ -227,7 +227,9 @@ bool writeOpacity(const PropertyCall& c, const PropertyValue& v)
     if (v.number < 0 || v.number > 100)
         return true;   // outside 0 to 100: the window stays as it is
     window(c)->setProp(kOpacity, v.number);
-    window(c)->setWindowOpacity(std::lround(255 - v.number / 100 * 255) / 255.0);
+    // The screenless platform of console runs has no opacity, and says so on every change.
+    if (QGuiApplication::platformName() != u"offscreen")
+        window(c)->setWindowOpacity(std::lround(255 - v.number / 100 * 255) / 255.0);
     return true;
 }
 

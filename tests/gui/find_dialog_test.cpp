@@ -9,6 +9,7 @@
 #include "tests/support/recording_ui.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -114,8 +114,8 @@ private Q_SLOTS:
         auto* editor = view->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->setText(QStringLiteral("新しい"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(p.shown(), (QStringList{QStringLiteral("前"), QStringLiteral("後新しい")}));
+        QTest::keyClick(editor, Qt::Key_Return);   // the edit ends once the queued commit runs
+        QTRY_COMPARE(p.shown(), (QStringList{QStringLiteral("前"), QStringLiteral("後新しい")}));
         QCOMPARE(item->text(0), QStringLiteral("b"));
     }
 
@@ -129,11 +129,12 @@ private Q_SLOTS:
         QVERIFY(editor);
         editor->setText(QStringLiteral("新しい"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(item->text(0), QStringLiteral("新しい"));
+        QTRY_COMPARE(item->text(0), QStringLiteral("新しい"));
     }
 
     // Every list-like kind on one window, for the eye: list and combo box, a
-    // detailed list view with icons, a tree with folder icons, both text boxes.
+    // detailed list view with icons, a tree with folder icons, both text boxes
+// and a formatted extended text.
     void pictureOfEveryKind()
     {
         Program p(QStringLiteral(
@@ -147,9 +148,13 @@ private Q_SLOTS:
             "ツリービュー1の「C:」の展開は、1\nツリービュー1の「C:\\work」の展開は、1\n"
             "テキスト1を作る\nテキスト1の位置は、0,150\nテキスト1の内容は、「一行」\n"
             "文章テキスト1を作る\n文章テキスト1の位置は、130,150\n"
-            "文章テキスト1の内容は、「一行目」＆改行＆「二行目」\n"));
+            "文章テキスト1の内容は、「一行目」＆改行＆「二行目」\n"
+            "拡張テキスト1を作る\n拡張テキスト1の位置は、380,150\n拡張テキスト1の内容は、「太字の赤と普通」\n"
+            "拡張テキスト1の選択スタートは、0\n拡張テキスト1の選択長さは、4\n"
+            "拡張テキスト1の選択太字は、1\n拡張テキスト1の選択色は、赤\n拡張テキスト1の選択フォントサイズは、14\n"));
         OrvWindow* window = existingGuiState(p.e)->MainWindow;
         QVERIFY(window->isVisible());
+        window->resize(600, 270);
         auto* view = p.object<ListView>(QStringLiteral("リストビュー1"));
         QVERIFY(view);
         QVERIFY(!view->entry(0)->icon(0).isNull());
