@@ -33,7 +33,7 @@ const QStringList& alignWords()
     return words;
 }
 
-ExtendedText* ext(const PropertyCall& c) { return static_cast<ExtendedText*>(c.object); }
+xExText* ext(const PropertyCall& c) { return static_cast<xExText*>(c.object); }
 RichTextBox* box(const PropertyCall& c) { return ext(c)->VBObject(); }
 
 // ---- contents
@@ -465,19 +465,19 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
         QTextEdit::insertFromMimeData(source);
 }
 
-ExtendedText::ExtendedText(QWidget* parent) : QWidget(parent), box_(new RichTextBox(this))
+xExText::xExText(QWidget* parent) : QWidget(parent), box_(new RichTextBox(this))
 {
     box_->setGeometry(rect());
     box_->setProperty("orvEventPart", true);   // the event router hears its clicks
 }
 
-void ExtendedText::resizeEvent(QResizeEvent* event)
+void xExText::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     box_->setGeometry(rect());
 }
 
-int ExtendedText::SetData(Engine& e, const QString& item, const PropertyValue& value)
+int xExText::SetData(Engine& e, const QString& item, const PropertyValue& value)
 {
     const PropertyRow* row = rowOf(item);
     if (!row || !row->write)
@@ -486,7 +486,7 @@ int ExtendedText::SetData(Engine& e, const QString& item, const PropertyValue& v
     return row->write(call, value) ? 0 : -1;
 }
 
-std::optional<QString> ExtendedText::GetData(Engine& e, const QString& item)
+std::optional<QString> xExText::GetData(Engine& e, const QString& item)
 {
     const PropertyRow* row = rowOf(item);
     if (!row || !row->read)

@@ -1,4 +1,4 @@
-// The extended text (拡張テキスト, xExText): a control of our own whose only
+// The extended text (拡張テキスト): a control of our own whose only
 // child is a rich-text box that always fills it. Its items are set and read
 // through SetData and GetData; an item that is not its own is answered out
 // of band (-1 / nullopt), so that a text "True" reads as itself.
@@ -31,10 +31,10 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 };
 
-class ExtendedText : public QWidget {
+class xExText : public QWidget {
     Q_OBJECT
 public:
-    explicit ExtendedText(QWidget* parent);
+    explicit xExText(QWidget* parent);
 
     RichTextBox* VBObject() const { return box_; }
 

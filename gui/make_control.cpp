@@ -263,7 +263,7 @@ QWidget* newRunTimeWidget(Engine& e, int counter, OrvWindow* window)
         return list;
     }
     if (counter == 12) {
-        auto* text = new ExtendedText(window);
+        auto* text = new xExText(window);
         text->resize(201, 101);
         return text;
     }

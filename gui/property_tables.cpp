@@ -46,7 +46,7 @@ bool isScrollBar(const QObject* o)
     return arrayOf(o) == ControlArray::HScroll1 || arrayOf(o) == ControlArray::VScroll1;
 }
 bool isProgressBar(const QObject* o) { return qobject_cast<const QProgressBar*>(o); }
-bool isExtendedText(const QObject* o) { return qobject_cast<const ExtendedText*>(o); }
+bool isExtendedText(const QObject* o) { return qobject_cast<const xExText*>(o); }
 bool isWindow(const QObject* o) { return qobject_cast<const OrvWindow*>(o); }
 bool isListView(const QObject* o) { return qobject_cast<const ListView*>(o); }
 bool isTreeView(const QObject* o) { return qobject_cast<const TreeView*>(o); }

@@ -28,7 +28,7 @@ bool connectViewEvents(QObject* control, QObject* context, const std::function<v
         tree->labelEdits.event = run;
         return true;
     }
-    if (auto* text = qobject_cast<ExtendedText*>(control)) {
+    if (auto* text = qobject_cast<xExText*>(control)) {
         QObject::connect(text->VBObject(), &QTextEdit::textChanged, context, [run] { run(QStringLiteral("が変化")); });
         return true;
     }

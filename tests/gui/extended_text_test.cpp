@@ -32,7 +32,7 @@ struct Program {
     }
     RichTextBox* box()
     {
-        auto* text = qobject_cast<ExtendedText*>(resolveObject(e, QStringLiteral("拡張テキスト1"), true));
+        auto* text = qobject_cast<xExText*>(resolveObject(e, QStringLiteral("拡張テキスト1"), true));
         return text ? text->VBObject() : nullptr;
     }
 };
