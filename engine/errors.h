@@ -62,6 +62,7 @@ inline constexpr int NoSuchProperty = 102;
 inline constexpr int NoSuchObjectKind = 103;
 inline constexpr int ObjectNotFound = 104;
 inline constexpr int ObjectNotGiven = 105;
+inline constexpr int NoSuchEntry = 108;
 inline constexpr int SecurityDenied = 99;
 inline constexpr int NotAvailableYet = 998;
 inline constexpr int Unknown = 999;
@@ -100,6 +101,7 @@ inline const QString ShortcutFailed =
 inline const QString ByteListNotDecimal =
     QStringLiteral("バイナリ配列が正しくありません。\r\nバイナリ配列は10進数で指定してください。");
 inline const QString AliasInUse = QStringLiteral("%1は、すでに使われています。");
+inline const QString AddImagesFirst = QStringLiteral("画像を追加してから変更してください");
 inline const QString AboutNotUsed = QStringLiteral("「～について」が使われていません。");
 inline const QString ArchiveEntriesSkipped =
     QStringLiteral("展開先の外を指す項目、リンクを通る項目、特殊なファイルは書き出していません：%1");

@@ -6,7 +6,7 @@
 // converted in and out at the boundary, so the program never saw them.
 // "中央" centres in the object's own container (a frame or picture box
 // included), which is where the program sees the object.
-#include "gui/property_values.h"
+#include "gui/property_rows.h"
 
 #include "engine/arguments.h"
 #include "engine/engine.h"
@@ -23,6 +23,7 @@
 #include "gui/orv_window.h"
 #include "gui/pointers.h"
 #include "gui/shape_widget.h"
+#include "gui/text_positions.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -259,13 +260,13 @@ bool writeContents(Engine& e, QObject* o, const PropertyValue& v)
         return true;
     }
     if (auto* line = qobject_cast<QLineEdit*>(o)) {
-        if (line->maxLength() < kTextLimit)
+        if (line->maxLength() < kTextLimit && o->property(kMaxLengthKey).toLongLong() == 0)
             line->setMaxLength(kTextLimit);
         line->setText(v.value);
         return true;
     }
     if (auto* text = qobject_cast<QPlainTextEdit*>(o)) {
-        text->setPlainText(v.value);
+        text->setPlainText(editorText(v.value));
         return true;
     }
     if (auto* list = qobject_cast<QListWidget*>(o)) {
@@ -289,7 +290,7 @@ std::optional<QString> readContents(QObject* o)
     if (auto* line = qobject_cast<QLineEdit*>(o))
         return line->text();
     if (auto* text = qobject_cast<QPlainTextEdit*>(o))
-        return text->toPlainText();
+        return programText(text->toPlainText());
     if (auto* list = qobject_cast<QListWidget*>(o))
         return list->currentItem() ? list->currentItem()->text() : QString();
     if (auto* combo = qobject_cast<QComboBox*>(o))
@@ -512,170 +513,276 @@ int objectCount(Engine& e, QObject* o)
     return count;
 }
 
-} // namespace
+// ---- rows
 
-bool commonWrite(Engine& e, QObject* o, const QString& property, const PropertyValue& v)
+QWidget* widget(const PropertyCall& c) { return qobject_cast<QWidget*>(c.object); }
+
+bool writeInfo(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"情報") {
-        o->setProperty(kInfo, v.value);
-        return true;
-    }
-    auto* w = qobject_cast<QWidget*>(o);
-    if (property == u"内容")
-        return writeContents(e, o, v);
-    if (property == u"名前")
-        return setCaption(o, v.value);
-    if (property == u"色" || property == u"背景") {
-        const bool background = property == u"背景";
-        if (background && arrayOf(o) == ControlArray::Command1)
-            setGraphicalButton(e, o, true);
-        return writeColour(o, background, colourValue(e, v.value));
-    }
-    if (property == u"塗りつぶし色") {
-        const QColor fill = toQColor(colourValue(e, v.value));
-        if (auto* surface = qobject_cast<DrawingSurface*>(o))
-            surface->fillColour = fill;
-        else if (auto* shape = qobject_cast<ShapeWidget*>(o)) {
-            shape->FillColour = fill;
-            shape->update();
-        } else
-            return false;
-        return true;
-    }
-    if (property == u"透明色") {
-        if (!qobject_cast<QPushButton*>(o) && arrayOf(o) != ControlArray::Image1)
-            return false;
-        o->setProperty(kMaskColour, int(colourValue(e, v.value)));
-        const QString picture = o->property(kPicturePath).toString();
-        if (!picture.isEmpty())
-            loadPicture(e, o, picture);   // shows the picture again with the mask
-        return true;
-    }
-    if (property == u"絵") {
-        if (!canShowPicture(o))
-            return false;
-        const QString path = v.value;
-        if (qobject_cast<QPushButton*>(o))
-            setGraphicalButton(e, o, !trimBlanks(path).isEmpty());
-        loadPicture(e, o, path);
-        return true;
-    }
+    c.object->setProperty(kInfo, v.value);
+    return true;
+}
+std::optional<QString> readInfo(const PropertyCall& c) { return c.object->property(kInfo).toString(); }
+
+std::optional<QString> readObjectName(const PropertyCall& c) { return objectScriptName(c.e, c.object); }
+std::optional<QString> readObjectNumber(const PropertyCall& c) { return QString::number(arrayIndex(c.object)); }
+std::optional<QString> readObjectCount(const PropertyCall& c) { return QString::number(objectCount(c.e, c.object)); }
+
+bool writeContentsRow(const PropertyCall& c, const PropertyValue& v) { return writeContents(c.e, c.object, v); }
+std::optional<QString> readContentsRow(const PropertyCall& c) { return readContents(c.object); }
+
+bool writeCaption(const PropertyCall& c, const PropertyValue& v) { return setCaption(c.object, v.value); }
+std::optional<QString> readCaption(const PropertyCall& c) { return captionOf(c.object); }
+
+bool writeColourRow(const PropertyCall& c, const PropertyValue& v)
+{
+    const bool background = c.name == u"背景";
+    if (background && arrayOf(c.object) == ControlArray::Command1)
+        setGraphicalButton(c.e, c.object, true);
+    return writeColour(c.object, background, colourValue(c.e, v.value));
+}
+std::optional<QString> readColourRow(const PropertyCall& c) { return readColour(c.object, c.name == u"背景"); }
+
+bool writeFillColour(const PropertyCall& c, const PropertyValue& v)
+{
+    const QColor fill = toQColor(colourValue(c.e, v.value));
+    if (auto* surface = qobject_cast<DrawingSurface*>(c.object))
+        surface->fillColour = fill;
+    else if (auto* shape = qobject_cast<ShapeWidget*>(c.object)) {
+        shape->FillColour = fill;
+        shape->update();
+    } else
+        return false;
+    return true;
+}
+
+// Buttons and images show their picture without the mask colour.
+bool takesMaskColour(QObject* o)
+{
+    return qobject_cast<QPushButton*>(o) || arrayOf(o) == ControlArray::Image1;
+}
+
+bool writeMaskColour(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!takesMaskColour(c.object))
+        return false;
+    c.object->setProperty(kMaskColour, int(colourValue(c.e, v.value)));
+    const QString picture = c.object->property(kPicturePath).toString();
+    if (!picture.isEmpty())
+        loadPicture(c.e, c.object, picture);   // shows the picture again with the mask
+    return true;
+}
+std::optional<QString> readMaskColour(const PropertyCall& c)
+{
+    if (!takesMaskColour(c.object))
+        return std::nullopt;
+    const QVariant mask = c.object->property(kMaskColour);
+    return colourText(mask.isValid() ? OrvColour(mask.toInt()) : OrvColour(0xC0C0C0));
+}
+
+bool writePicture(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!canShowPicture(c.object))
+        return false;
+    if (qobject_cast<QPushButton*>(c.object))
+        setGraphicalButton(c.e, c.object, !trimBlanks(v.value).isEmpty());
+    loadPicture(c.e, c.object, v.value);
+    return true;
+}
+std::optional<QString> readPicture(const PropertyCall& c)
+{
+    if (!canShowPicture(c.object) || !widget(c))
+        return std::nullopt;
+    return c.object->property(kPicturePath).toString();
+}
+
+bool writePlaceRow(const PropertyCall& c, const PropertyValue& v)
+{
+    return widget(c) && writePlace(c.e, widget(c), c.name, v);
+}
+std::optional<QString> readPlaceRow(const PropertyCall& c)
+{
+    return widget(c) ? readPlace(widget(c), c.name) : std::nullopt;
+}
+
+bool writeVisible(const PropertyCall& c, const PropertyValue& v)
+{
+    QWidget* w = widget(c);
     if (!w)
         return false;
-    if (writePlace(e, w, property, v))
-        return true;
-    if (property == u"表示") {
-        w->setVisible(v.isOn());
-        if (v.isOn() && !w->isWindow())
-            revealWindow(e, w);
-        return true;
-    }
-    if (property == u"有効") {
-        w->setEnabled(v.isOn());
-        return true;
-    }
-    if (property == u"マウスカーソル") {
-        setObjectPointer(w, v.value);
-        return true;
-    }
-    if (property == u"ヒント") {
-        w->setToolTip(v.value);
-        return true;
-    }
-    if (property == u"タブインデックス") {
-        if (const auto n = shortValue(v.number); n && *n >= 0) {
-            w->setProperty(kTabIndex, *n);
-            applyTabOrder(w);
-        }
-        return true;
-    }
-    if (property == u"タブ移動") {
-        w->setFocusPolicy(v.isOn() ? Qt::StrongFocus : Qt::ClickFocus);
-        return true;
-    }
-    if (writeFont(w, property, v))
-        return true;
-    if (property == u"階層") {
-        if (v.number == 0)
-            w->raise();
-        else if (v.number == 1)
-            w->lower();
-        return true;
-    }
-    if (property == u"ドラッグ＆ドロップ") {
-        if (v.number == 0 || v.number == 1)
-            w->setAcceptDrops(v.number == 1);
-        return true;
-    }
-    if (property == u"配置") {
-        writeDocking(w, listIndex(v, dockingWords()));
-        return true;
-    }
-    if (property == u"表示場所") {
-        moveInto(e, w, v.raw);
-        return true;
-    }
-    return false;
+    w->setVisible(v.isOn());
+    if (v.isOn() && !w->isWindow())
+        revealWindow(c.e, w);
+    return true;
+}
+std::optional<QString> readVisible(const PropertyCall& c)
+{
+    return widget(c) ? std::optional(truthText(!widget(c)->isHidden())) : std::nullopt;
 }
 
-std::optional<QString> commonRead(Engine& e, QObject* o, const QString& property)
+bool writeEnabled(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"情報")
-        return o->property(kInfo).toString();
-    if (property == u"オブジェクト名")
-        return objectScriptName(e, o);
-    if (property == u"オブジェクト番号")
-        return QString::number(arrayIndex(o));
-    if (property == u"オブジェクト数")
-        return QString::number(objectCount(e, o));
-    if (property == u"内容")
-        return readContents(o);
-    if (property == u"名前")
-        return captionOf(o);
-    if (property == u"色" || property == u"背景")
-        return readColour(o, property == u"背景");
-    if (property == u"透明色") {
-        if (!qobject_cast<QPushButton*>(o) && arrayOf(o) != ControlArray::Image1)
-            return std::nullopt;
-        const QVariant mask = o->property(kMaskColour);
-        return colourText(mask.isValid() ? OrvColour(mask.toInt()) : OrvColour(0xC0C0C0));
+    if (!widget(c))
+        return false;
+    widget(c)->setEnabled(v.isOn());
+    return true;
+}
+std::optional<QString> readEnabled(const PropertyCall& c)
+{
+    return widget(c) ? std::optional(truthText(!widget(c)->testAttribute(Qt::WA_ForceDisabled))) : std::nullopt;
+}
+
+bool writePointer(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!widget(c))
+        return false;
+    setObjectPointer(widget(c), v.value);
+    return true;
+}
+std::optional<QString> readPointer(const PropertyCall& c)
+{
+    return widget(c) ? std::optional(pointerText(widget(c))) : std::nullopt;
+}
+
+bool writeToolTip(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!widget(c))
+        return false;
+    widget(c)->setToolTip(v.value);
+    return true;
+}
+std::optional<QString> readToolTip(const PropertyCall& c)
+{
+    return widget(c) ? std::optional(widget(c)->toolTip()) : std::nullopt;
+}
+
+bool writeTabIndex(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!widget(c))
+        return false;
+    if (const auto n = shortValue(v.number); n && *n >= 0) {
+        widget(c)->setProperty(kTabIndex, *n);
+        applyTabOrder(widget(c));
     }
-    auto* w = qobject_cast<QWidget*>(o);
+    return true;
+}
+std::optional<QString> readTabIndex(const PropertyCall& c)
+{
+    return widget(c) ? std::optional(QString::number(c.object->property(kTabIndex).toInt())) : std::nullopt;
+}
+
+bool writeTabStop(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!widget(c))
+        return false;
+    widget(c)->setFocusPolicy(v.isOn() ? Qt::StrongFocus : Qt::ClickFocus);
+    return true;
+}
+
+bool writeFontRow(const PropertyCall& c, const PropertyValue& v)
+{
+    return widget(c) && writeFont(widget(c), c.name, v);
+}
+std::optional<QString> readFontRow(const PropertyCall& c)
+{
+    return widget(c) ? readFont(widget(c), c.name) : std::nullopt;
+}
+
+bool writeLayer(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!widget(c))
+        return false;
+    if (v.number == 0)
+        widget(c)->raise();
+    else if (v.number == 1)
+        widget(c)->lower();
+    return true;
+}
+
+bool writeDropFiles(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!widget(c))
+        return false;
+    if (v.number == 0 || v.number == 1)
+        widget(c)->setAcceptDrops(v.number == 1);
+    return true;
+}
+std::optional<QString> readDropFiles(const PropertyCall& c)
+{
+    return widget(c) ? std::optional(truthText(widget(c)->acceptDrops())) : std::nullopt;
+}
+
+bool writeDockingRow(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!widget(c))
+        return false;
+    writeDocking(widget(c), listIndex(v, dockingWords()));
+    return true;
+}
+std::optional<QString> readDockingRow(const PropertyCall& c)
+{
+    return widget(c) ? std::optional(wordOfIndex(c.object->property(kDocking).toInt(), dockingWords()))
+                     : std::nullopt;
+}
+
+bool writeContainer(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!widget(c))
+        return false;
+    moveInto(c.e, widget(c), v.raw);
+    return true;
+}
+std::optional<QString> readContainer(const PropertyCall& c)
+{
+    QWidget* w = widget(c);
     if (!w)
         return std::nullopt;
-    if (property == u"絵") {
-        if (!canShowPicture(o))
-            return std::nullopt;
-        return o->property(kPicturePath).toString();
-    }
-    if (const auto place = readPlace(w, property))
-        return place;
-    if (property == u"表示")
-        return truthText(!w->isHidden());
-    if (property == u"有効")
-        return truthText(!w->testAttribute(Qt::WA_ForceDisabled));
-    if (property == u"マウスカーソル")
-        return pointerText(w);
-    if (property == u"ヒント")
-        return w->toolTip();
-    if (property == u"タブインデックス")
-        return QString::number(w->property(kTabIndex).toInt());
-    if (const auto font = readFont(w, property))
-        return font;
-    if (property == u"ハンドル")
-        return QString::number(handleOf(w));
-    if (property == u"イメージ" || property == u"ＤＣハンドル" || property == u"コンテキストハンドル") {
-        if (!qobject_cast<DrawingSurface*>(w))
-            return std::nullopt;
-        return QString::number(imageHandle(w));
-    }
-    if (property == u"ドラッグ＆ドロップ")
-        return truthText(w->acceptDrops());
-    if (property == u"配置")
-        return wordOfIndex(w->property(kDocking).toInt(), dockingWords());
-    if (property == u"表示場所")
-        return w->parentWidget() ? objectScriptName(e, w->parentWidget()) : QString();
-    return std::nullopt;
+    return w->parentWidget() ? objectScriptName(c.e, w->parentWidget()) : QString();
 }
+
+std::optional<QString> readHandle(const PropertyCall& c)
+{
+    return widget(c) ? std::optional(QString::number(handleOf(c.object))) : std::nullopt;
+}
+
+std::optional<QString> readImageHandle(const PropertyCall& c)
+{
+    if (!qobject_cast<DrawingSurface*>(c.object))
+        return std::nullopt;
+    return QString::number(imageHandle(c.object));
+}
+
+} // namespace
+
+// Rows every kind falls back on.
+const PropertyRow kCommonProperties[] = {
+    {"情報", readInfo, writeInfo},
+    {"オブジェクト名", readObjectName, nullptr},
+    {"オブジェクト番号", readObjectNumber, nullptr},
+    {"オブジェクト数", readObjectCount, nullptr},
+    {"内容", readContentsRow, writeContentsRow},
+    {"名前", readCaption, writeCaption},
+    {"色,背景", readColourRow, writeColourRow},
+    {"塗りつぶし色", nullptr, writeFillColour},
+    {"透明色", readMaskColour, writeMaskColour},
+    {"絵", readPicture, writePicture},
+    {"位置,大きさ,横,縦,幅,高さ", readPlaceRow, writePlaceRow},
+    {"表示", readVisible, writeVisible},
+    {"有効", readEnabled, writeEnabled},
+    {"マウスカーソル", readPointer, writePointer},
+    {"ヒント", readToolTip, writeToolTip},
+    {"タブインデックス", readTabIndex, writeTabIndex},
+    {"タブ移動", nullptr, writeTabStop},
+    {"フォント名,フォントサイズ,太字,斜体,下線", readFontRow, writeFontRow},
+    {"取り消し線,文字セット", nullptr, writeFontRow},
+    {"階層", nullptr, writeLayer},
+    {"ドラッグ＆ドロップ", readDropFiles, writeDropFiles},
+    {"配置", readDockingRow, writeDockingRow},
+    {"表示場所", readContainer, writeContainer},
+    {"ハンドル", readHandle, nullptr},
+    {"イメージ,ＤＣハンドル,コンテキストハンドル", readImageHandle, nullptr},
+};
+
+PropertyFamily commonProperties() { return kCommonProperties; }
 
 } // namespace orv

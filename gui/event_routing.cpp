@@ -8,6 +8,7 @@
 #include "gui/make_control.h"
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
+#include "gui/view_events.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -153,7 +154,7 @@ bool runControlEvent(Engine& e, QObject* control, const QString& suffix)
     const ControlArray array = arrayOf(control);
     const int index = arrayIndex(control);
     const QString prefix = prefixOf(windowOf(control));
-    QString kind = kindWordOf(array);
+    QString kind = kindWordOf(control);
     if (array == ControlArray::Timer1) {
         // A timer's procedures are named for each timer (タイマー3が時間になった).
         kind += QString::number(index);
@@ -223,12 +224,20 @@ void EventRouter::attachControl(QObject* control)
         inner = area->viewport();
     else if (auto* combo = qobject_cast<QComboBox*>(control))
         inner = combo->lineEdit();
-    if (inner) {
-        inner->setProperty(kOwner, QVariant::fromValue(control));
-        inner->installEventFilter(this);
-        inner->setMouseTracking(true);
+    // Views inside a run-time control (a list view's icon view, an extended
+    // text's rich-text box) click and type for it.
+    QList<QWidget*> parts{inner};
+    for (auto* area : control->findChildren<QAbstractScrollArea*>())
+        if (area->property("orvEventPart").toBool())
+            parts += {area, area->viewport()};
+    for (QWidget* part : parts) {
+        if (!part)
+            continue;
+        part->setProperty(kOwner, QVariant::fromValue(control));
+        part->installEventFilter(this);
+        part->setMouseTracking(true);
         if (acceptsDrops(array))
-            inner->setAcceptDrops(true);
+            part->setAcceptDrops(true);
     }
     connectSignals(control);
 }
@@ -304,6 +313,9 @@ void EventRouter::connectSignals(QObject* control)
         connect(bar, &QScrollBar::sliderReleased, this, [run] { run(QStringLiteral("をクリック")); });
         break;
     }
+    case ControlArray::RunTime:
+        connectViewEvents(control, this, run);
+        break;
     case ControlArray::Timer1:
         connect(static_cast<QTimer*>(control), &QTimer::timeout, this,
                 [this, control] { timerTick(static_cast<QTimer*>(control)); });

@@ -1,7 +1,7 @@
 // The short property lists of the simple kinds: buttons, labels, images,
 // timers, shapes, check and option buttons, scroll bars, progress bars and
-// picture boxes. Each kind is asked after the common list.
-#include "gui/property_values.h"
+// picture boxes. Each kind is asked before the common list.
+#include "gui/property_rows.h"
 
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -103,169 +103,189 @@ bool hasWindowKey(const QPushButton* button, const char* name)
     return button->findChild<QShortcut*>(QLatin1String(name), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
-bool buttonWrite(QPushButton* button, const QString& property, const PropertyValue& v)
-{
-    if (property == u"エンター") {
-        button->setDefault(v.isOn());
-        setWindowKey(button, kDefaultKey, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, v.isOn());
-        return true;
-    }
-    if (property == u"キャンセル") {
-        setWindowKey(button, kCancelKey, {QKeySequence(Qt::Key_Escape)}, v.isOn());
-        return true;
-    }
-    return false;
-}
+QPushButton* button(const PropertyCall& c) { return static_cast<QPushButton*>(c.object); }
 
-std::optional<QString> buttonRead(QPushButton* button, const QString& property)
+bool writeDefaultKey(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"エンター")
-        return truthText(hasWindowKey(button, kDefaultKey));
-    if (property == u"キャンセル")
-        return truthText(hasWindowKey(button, kCancelKey));
-    return std::nullopt;
+    button(c)->setDefault(v.isOn());
+    setWindowKey(button(c), kDefaultKey, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, v.isOn());
+    return true;
 }
+std::optional<QString> readDefaultKey(const PropertyCall& c) { return truthText(hasWindowKey(button(c), kDefaultKey)); }
+
+bool writeCancelKey(const PropertyCall& c, const PropertyValue& v)
+{
+    setWindowKey(button(c), kCancelKey, {QKeySequence(Qt::Key_Escape)}, v.isOn());
+    return true;
+}
+std::optional<QString> readCancelKey(const PropertyCall& c) { return truthText(hasWindowKey(button(c), kCancelKey)); }
 
 // ---- labels
 
-bool labelWrite(QLabel* label, const QString& property, const PropertyValue& v)
+QLabel* label(const PropertyCall& c) { return qobject_cast<QLabel*>(c.object); }
+
+bool writeTransparent(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"透明化") {
-        const bool transparent = v.number == 1;
-        label->setAttribute(Qt::WA_TranslucentBackground, transparent);
-        label->setAutoFillBackground(!transparent);
-        label->update();
-        return true;
-    }
-    if (property == u"自動調整") {
-        label->setProperty(kAutoSize, v.isOn());
-        if (v.isOn())
-            label->adjustSize();
-        return true;
-    }
-    if (property == u"表示位置") {
-        static constexpr Qt::Alignment aligned[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-        const int index = listIndex(v, alignmentWords());
-        if (index >= 0 && index <= 2)
-            label->setAlignment(aligned[index] | Qt::AlignTop);
-        return true;
-    }
-    if (property == u"アクセスキー") {
-        label->setProperty(kMnemonic, v.isOn());
-        showLabelCaption(label, labelCaption(label));
-        return true;
-    }
-    if (property == u"折り返し") {
-        label->setWordWrap(v.isOn());
-        return true;
-    }
-    return false;
+    const bool transparent = v.number == 1;
+    label(c)->setAttribute(Qt::WA_TranslucentBackground, transparent);
+    label(c)->setAutoFillBackground(!transparent);
+    label(c)->update();
+    return true;
+}
+std::optional<QString> readTransparent(const PropertyCall& c) { return truthText(!label(c)->autoFillBackground()); }
+
+bool writeLabelAutoSize(const PropertyCall& c, const PropertyValue& v)
+{
+    label(c)->setProperty(kAutoSize, v.isOn());
+    if (v.isOn())
+        label(c)->adjustSize();
+    return true;
+}
+std::optional<QString> readLabelAutoSize(const PropertyCall& c) { return truthText(labelSizesItself(label(c))); }
+
+bool writeLabelAlignment(const PropertyCall& c, const PropertyValue& v)
+{
+    static constexpr Qt::Alignment aligned[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    const int index = listIndex(v, alignmentWords());
+    if (index >= 0 && index <= 2)
+        label(c)->setAlignment(aligned[index] | Qt::AlignTop);
+    return true;
+}
+std::optional<QString> readLabelAlignment(const PropertyCall& c)
+{
+    const Qt::Alignment h = label(c)->alignment() & Qt::AlignHorizontal_Mask;
+    return wordOfIndex(h & Qt::AlignRight ? 1 : h & Qt::AlignHCenter ? 2 : 0, alignmentWords());
 }
 
-std::optional<QString> labelRead(QLabel* label, const QString& property)
+bool writeMnemonic(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"透明化")
-        return truthText(!label->autoFillBackground());
-    if (property == u"自動調整")
-        return truthText(labelSizesItself(label));
-    if (property == u"表示位置") {
-        const Qt::Alignment h = label->alignment() & Qt::AlignHorizontal_Mask;
-        return wordOfIndex(h & Qt::AlignRight ? 1 : h & Qt::AlignHCenter ? 2 : 0, alignmentWords());
-    }
-    if (property == u"アクセスキー") {
-        const QVariant mnemonic = label->property(kMnemonic);
-        return truthText(!mnemonic.isValid() || mnemonic.toBool());
-    }
-    if (property == u"折り返し")
-        return truthText(label->wordWrap());
-    return std::nullopt;
+    label(c)->setProperty(kMnemonic, v.isOn());
+    showLabelCaption(label(c), labelCaption(label(c)));
+    return true;
 }
+std::optional<QString> readMnemonic(const PropertyCall& c)
+{
+    const QVariant mnemonic = label(c)->property(kMnemonic);
+    return truthText(!mnemonic.isValid() || mnemonic.toBool());
+}
+
+bool writeLabelWrap(const PropertyCall& c, const PropertyValue& v)
+{
+    label(c)->setWordWrap(v.isOn());
+    return true;
+}
+std::optional<QString> readLabelWrap(const PropertyCall& c) { return truthText(label(c)->wordWrap()); }
+
+// ---- images
+
+bool writeScaled(const PropertyCall& c, const PropertyValue& v)
+{
+    label(c)->setScaledContents(v.isOn());
+    return true;
+}
+std::optional<QString> readScaled(const PropertyCall& c) { return truthText(label(c)->hasScaledContents()); }
 
 // ---- timers
 
-bool timerWrite(Engine& e, QTimer* timer, const QString& property, const PropertyValue& v)
-{
-    if (property == u"時間" || property == u"間隔") {
-        if (v.number > 60000)
-            reportError(e, msgtext::TimerOverOneMinute, IconWarning, v.value);
-        else if (v.number < 0)
-            reportError(e, msgtext::TimerIntervalInvalid, IconWarning, v.value);
-        // The value is assigned all the same; 0 stops the timer, as an interval of 0 does.
-        const double ms = std::clamp(v.number, 0.0, double(INT_MAX));
-                timer->setInterval(int(ms));
-        if (ms == 0)
-            timer->stop();
-        else if (timer->property(kEnabled).toBool() || !timer->property(kEnabled).isValid())
-            timer->start();
-        return true;
-    }
-    if (property == u"有効") {
-        timer->setProperty(kEnabled, v.isOn());
-        if (v.isOn() && timer->interval() > 0)
-            timer->start();
-        else
-            timer->stop();
-        return true;
-    }
-    return false;
-}
+QTimer* timer(const PropertyCall& c) { return static_cast<QTimer*>(c.object); }
 
-std::optional<QString> timerRead(QTimer* timer, const QString& property)
+bool writeInterval(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"時間" || property == u"間隔")
-        return QString::number(timer->interval());
-    if (property == u"有効") {
-        const QVariant enabled = timer->property(kEnabled);
-        return truthText(enabled.isValid() ? enabled.toBool() : timer->isActive());
-    }
-    return std::nullopt;
+    if (v.number > 60000)
+        reportError(c.e, msgtext::TimerOverOneMinute, IconWarning, v.value);
+    else if (v.number < 0)
+        reportError(c.e, msgtext::TimerIntervalInvalid, IconWarning, v.value);
+    // The value is assigned all the same; 0 stops the timer, as an interval of 0 does.
+    const double ms = std::clamp(v.number, 0.0, double(INT_MAX));
+    timer(c)->setInterval(int(ms));
+    if (ms == 0)
+        timer(c)->stop();
+    else if (timer(c)->property(kEnabled).toBool() || !timer(c)->property(kEnabled).isValid())
+        timer(c)->start();
+    return true;
+}
+std::optional<QString> readInterval(const PropertyCall& c) { return QString::number(timer(c)->interval()); }
+
+bool writeTimerEnabled(const PropertyCall& c, const PropertyValue& v)
+{
+    timer(c)->setProperty(kEnabled, v.isOn());
+    if (v.isOn() && timer(c)->interval() > 0)
+        timer(c)->start();
+    else
+        timer(c)->stop();
+    return true;
+}
+std::optional<QString> readTimerEnabled(const PropertyCall& c)
+{
+    const QVariant enabled = timer(c)->property(kEnabled);
+    return truthText(enabled.isValid() ? enabled.toBool() : timer(c)->isActive());
 }
 
 // ---- shapes
 
-bool shapeWrite(Engine& e, ShapeWidget* shape, const QString& property, const PropertyValue& v)
+ShapeWidget* shape(const PropertyCall& c) { return qobject_cast<ShapeWidget*>(c.object); }
+
+// A line's box follows its width; every change repaints.
+bool reshaped(ShapeWidget* s)
 {
-    if (property == u"形" && shape->kind() == ShapeWidget::Kind::Shape) {
-        const int index = listIndex(v, shapeWords());
-        if (index >= 0 && index <= 5)
-            shape->ShapeNumber = index;
-    } else if (property == u"線の太さ") {
-        if (const auto width = shortValue(v.number); width && *width >= 0)
-            shape->BorderWidth = *width;
-    } else if (property == u"線の色") {
-        shape->BorderColour = toQColor(colourValue(e, v.value));
-    } else if (property == u"線の種類") {
-        if (const auto style = shortValue(v.number); style && *style >= 0 && *style <= 6)
-            shape->setProperty(kBorderStyle, *style);
-    } else {
-        return false;
-    }
-    if (shape->kind() == ShapeWidget::Kind::Line)
-        shape->setLine(shape->line());   // the box around the line follows the width
-    shape->update();
+    if (s->kind() == ShapeWidget::Kind::Line)
+        s->setLine(s->line());
+    s->update();
     return true;
 }
 
-std::optional<QString> shapeRead(ShapeWidget* shape, const QString& property)
+bool writeShapeForm(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"形" && shape->kind() == ShapeWidget::Kind::Shape)
-        return wordOfIndex(shape->ShapeNumber, shapeWords());
-    if (property == u"線の太さ")
-        return QString::number(shape->BorderWidth);
-    if (property == u"線の色")
-        return colourText(fromQColor(shape->BorderColour));
-    if (property == u"線の種類") {
-        const QVariant style = shape->property(kBorderStyle);
-        return QString::number(style.isValid() ? style.toInt() : 1);
-    }
-    return std::nullopt;
+    if (shape(c)->kind() != ShapeWidget::Kind::Shape)
+        return false;
+    const int index = listIndex(v, shapeWords());
+    if (index >= 0 && index <= 5)
+        shape(c)->ShapeNumber = index;
+    return reshaped(shape(c));
+}
+std::optional<QString> readShapeForm(const PropertyCall& c)
+{
+    if (shape(c)->kind() != ShapeWidget::Kind::Shape)
+        return std::nullopt;
+    return wordOfIndex(shape(c)->ShapeNumber, shapeWords());
+}
+
+bool writeBorderWidth(const PropertyCall& c, const PropertyValue& v)
+{
+    if (const auto width = shortValue(v.number); width && *width >= 0)
+        shape(c)->BorderWidth = *width;
+    return reshaped(shape(c));
+}
+std::optional<QString> readBorderWidth(const PropertyCall& c) { return QString::number(shape(c)->BorderWidth); }
+
+bool writeBorderColour(const PropertyCall& c, const PropertyValue& v)
+{
+    shape(c)->BorderColour = toQColor(colourValue(c.e, v.value));
+    return reshaped(shape(c));
+}
+std::optional<QString> readBorderColour(const PropertyCall& c)
+{
+    return colourText(fromQColor(shape(c)->BorderColour));
+}
+
+bool writeBorderStyle(const PropertyCall& c, const PropertyValue& v)
+{
+    if (const auto style = shortValue(v.number); style && *style >= 0 && *style <= 6)
+        shape(c)->setProperty(kBorderStyle, *style);
+    return reshaped(shape(c));
+}
+std::optional<QString> readBorderStyle(const PropertyCall& c)
+{
+    const QVariant style = shape(c)->property(kBorderStyle);
+    return QString::number(style.isValid() ? style.toInt() : 1);
 }
 
 // ---- check and option buttons
 
-bool checkWrite(QAbstractButton* button, const QString& property, const PropertyValue& v)
+bool writeChecked(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property != u"チェック")
+    auto* button = qobject_cast<QAbstractButton*>(c.object);
+    if (!button)
         return false;
     if (auto* check = qobject_cast<QCheckBox*>(button)) {
         if (v.number == 0 || v.number == 1 || v.number == 2) {
@@ -278,9 +298,10 @@ bool checkWrite(QAbstractButton* button, const QString& property, const Property
     return true;
 }
 
-std::optional<QString> checkRead(QAbstractButton* button, const QString& property)
+std::optional<QString> readChecked(const PropertyCall& c)
 {
-    if (property != u"チェック")
+    auto* button = qobject_cast<QAbstractButton*>(c.object);
+    if (!button)
         return std::nullopt;
     if (auto* check = qobject_cast<QCheckBox*>(button))
         return QString::number(check->checkState() == Qt::Unchecked ? 0 : check->checkState() == Qt::Checked ? 1 : 2);
@@ -289,244 +310,254 @@ std::optional<QString> checkRead(QAbstractButton* button, const QString& propert
 
 // ---- scroll bars and progress bars
 
+enum class Range { Maximum, Minimum, Value };
+
+Range rangeOf(const QString& name)
+{
+    if (name == u"最大値" || name == u"最高値")
+        return Range::Maximum;
+    if (name == u"最小値" || name == u"最低値")
+        return Range::Minimum;
+    return Range::Value;
+}
+
 // Maximum, minimum and value of a bar; the value is held at the maximum.
-template <typename Bar>
-bool rangeWrite(Bar* bar, const QString& property, int n)
+void setRange(QAbstractSlider* bar, const QString& name, int n)
 {
-    if (property == u"最大値" || property == u"最高値")
-        bar->setMaximum(n);
-    else if (property == u"最小値" || property == u"最低値")
-        bar->setMinimum(n);
-    else if (property == u"数字")
-        bar->setValue(std::min(n, bar->maximum()));
-    else
-        return false;
-    return true;
+    switch (rangeOf(name)) {
+    case Range::Maximum: bar->setMaximum(n); break;
+    case Range::Minimum: bar->setMinimum(n); break;
+    case Range::Value: bar->setValue(std::min(n, bar->maximum())); break;
+    }
+}
+
+void setRange(QProgressBar* bar, const QString& name, int n)
+{
+    switch (rangeOf(name)) {
+    case Range::Maximum: bar->setMaximum(n); break;
+    case Range::Minimum: bar->setMinimum(n); break;
+    case Range::Value: bar->setValue(std::min(n, bar->maximum())); break;
+    }
 }
 
 template <typename Bar>
-std::optional<QString> rangeRead(Bar* bar, const QString& property)
+QString rangeText(const Bar* bar, const QString& name)
 {
-    if (property == u"最大値" || property == u"最高値")
-        return QString::number(bar->maximum());
-    if (property == u"最小値" || property == u"最低値")
-        return QString::number(bar->minimum());
-    if (property == u"数字")
-        return QString::number(bar->value());
-    return std::nullopt;
+    switch (rangeOf(name)) {
+    case Range::Maximum: return QString::number(bar->maximum());
+    case Range::Minimum: return QString::number(bar->minimum());
+    case Range::Value: break;
+    }
+    return QString::number(bar->value());
 }
 
-bool isScrollBarProperty(const QString& property)
-{
-    static const QStringList names = words({u"最大幅", u"最小幅", u"最大値", u"最高値", u"最小値", u"最低値", u"数字"});
-    return names.contains(property);
-}
+QScrollBar* scrollBar(const PropertyCall& c) { return qobject_cast<QScrollBar*>(c.object); }
 
-bool scrollBarWrite(Engine& e, QScrollBar* bar, const QString& property, const PropertyValue& v)
+// Scroll bars take 16-bit numbers only; a larger one is refused with a message.
+std::optional<int> barNumber(const PropertyCall& c, const PropertyValue& v)
 {
-    if (!isScrollBarProperty(property))
-        return false;
     const std::optional<int> n = shortValue(v.number);
-    if (!n) {
-        reportError(e, msgtext::PropertyNumberTooLarge, IconError);
-        return true;
-    }
-    if (property == u"最大幅")
-        bar->setPageStep(std::max(*n, 1));
-    else if (property == u"最小幅")
-        bar->setSingleStep(std::max(*n, 1));
-    else
-        rangeWrite(bar, property, *n);
+    if (!n)
+        reportError(c.e, msgtext::PropertyNumberTooLarge, IconError);
+    return n;
+}
+
+bool writeScrollRange(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!scrollBar(c))
+        return false;
+    if (const auto n = barNumber(c, v))
+        setRange(scrollBar(c), c.name, *n);
     return true;
 }
-
-std::optional<QString> scrollBarRead(QScrollBar* bar, const QString& property)
+std::optional<QString> readScrollRange(const PropertyCall& c)
 {
-    if (property == u"最大幅")
-        return QString::number(bar->pageStep());
-    if (property == u"最小幅")
-        return QString::number(bar->singleStep());
-    return rangeRead(bar, property);
+    if (!scrollBar(c))
+        return std::nullopt;
+    return rangeText(scrollBar(c), c.name);
 }
 
-bool progressWrite(QProgressBar* bar, const QString& property, const PropertyValue& v)
+bool writeLargeStep(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"方向") {
-        const int index = listIndex(v, orientationWords());
-        if (index == 0 || index == 1)
-            bar->setOrientation(index == 0 ? Qt::Horizontal : Qt::Vertical);
-        return true;
-    }
-    if (property == u"見た目" || property == u"スタイル") {
-        const int index = listIndex(v, progressLookWords());
-        if (index == 0 || index == 1) {
-            bar->setProperty(kProgressLook, index);
-            bar->setTextVisible(false);
-        }
-        return true;
-    }
+    if (!scrollBar(c))
+        return false;
+    if (const auto n = barNumber(c, v))
+        scrollBar(c)->setPageStep(std::max(*n, 1));
+    return true;
+}
+std::optional<QString> readLargeStep(const PropertyCall& c)
+{
+    return scrollBar(c) ? std::optional(QString::number(scrollBar(c)->pageStep())) : std::nullopt;
+}
+
+bool writeSmallStep(const PropertyCall& c, const PropertyValue& v)
+{
+    if (!scrollBar(c))
+        return false;
+    if (const auto n = barNumber(c, v))
+        scrollBar(c)->setSingleStep(std::max(*n, 1));
+    return true;
+}
+std::optional<QString> readSmallStep(const PropertyCall& c)
+{
+    return scrollBar(c) ? std::optional(QString::number(scrollBar(c)->singleStep())) : std::nullopt;
+}
+
+QProgressBar* progressBar(const PropertyCall& c) { return static_cast<QProgressBar*>(c.object); }
+
+bool writeProgressRange(const PropertyCall& c, const PropertyValue& v)
+{
     const double clamped = std::clamp(v.number, double(INT_MIN), double(INT_MAX));
-    return rangeWrite(bar, property, int(clamped));
+    setRange(progressBar(c), c.name, int(clamped));
+    return true;
+}
+std::optional<QString> readProgressRange(const PropertyCall& c) { return rangeText(progressBar(c), c.name); }
+
+bool writeOrientation(const PropertyCall& c, const PropertyValue& v)
+{
+    const int index = listIndex(v, orientationWords());
+    if (index == 0 || index == 1)
+        progressBar(c)->setOrientation(index == 0 ? Qt::Horizontal : Qt::Vertical);
+    return true;
+}
+std::optional<QString> readOrientation(const PropertyCall& c)
+{
+    return wordOfIndex(progressBar(c)->orientation() == Qt::Horizontal ? 0 : 1, orientationWords());
 }
 
-std::optional<QString> progressRead(QProgressBar* bar, const QString& property)
+bool writeProgressLook(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"方向")
-        return wordOfIndex(bar->orientation() == Qt::Horizontal ? 0 : 1, orientationWords());
-    if (property == u"見た目" || property == u"スタイル")
-        return wordOfIndex(bar->property(kProgressLook).toInt(), progressLookWords());
-    return rangeRead(bar, property);
+    const int index = listIndex(v, progressLookWords());
+    if (index == 0 || index == 1) {
+        progressBar(c)->setProperty(kProgressLook, index);
+        progressBar(c)->setTextVisible(false);
+    }
+    return true;
+}
+std::optional<QString> readProgressLook(const PropertyCall& c)
+{
+    return wordOfIndex(progressBar(c)->property(kProgressLook).toInt(), progressLookWords());
 }
 
 // ---- picture boxes
 
-bool pictureWrite(PictureBox* box, const QString& property, const PropertyValue& v)
+PictureBox* pictureBox(const PropertyCall& c) { return qobject_cast<PictureBox*>(c.object); }
+
+bool writePictureAutoSize(const PropertyCall& c, const PropertyValue& v)
 {
-    if (property == u"自動調整") {
-        box->AutoSize = v.isOn();
-        return true;
-    }
-    const char* key = property == u"枠"         ? kBorder
-                      : property == u"再描画"     ? kPersistent
-                      : property == u"描画モード" ? kDrawMode
-                      : property == u"描画スタイル" ? kDrawStyle
-                                                   : nullptr;
-    if (key) {
-        if (const auto n = shortValue(v.number))
-            box->setProperty(key, property == u"再描画" ? int(v.isOn()) : *n);
-        box->update();
-        return true;
-    }
-    if (property == u"座標") {
-        const int index = listIndex(v, scaleWords());
-        if (index >= 0 && index <= 3)
-            box->setProperty(kScale, index);
-        return true;
-    }
-    return false;
+    if (!pictureBox(c))
+        return false;
+    pictureBox(c)->AutoSize = v.isOn();
+    return true;
+}
+std::optional<QString> readPictureAutoSize(const PropertyCall& c)
+{
+    return pictureBox(c) ? std::optional(truthText(pictureBox(c)->AutoSize)) : std::nullopt;
 }
 
-std::optional<QString> pictureRead(PictureBox* box, const QString& property)
+// 枠, 再描画, 描画モード, 描画スタイル are kept on the box for the drawing code.
+const char* drawingKey(const QString& name)
 {
-    if (property == u"自動調整")
-        return truthText(box->AutoSize);
-    if (property == u"枠")
-        return QString::number(box->property(kBorder).toInt());
-    if (property == u"再描画") {
-        const QVariant persistent = box->property(kPersistent);
-        return truthText(!persistent.isValid() || persistent.toBool());
-    }
-    if (property == u"描画モード") {
-        const QVariant mode = box->property(kDrawMode);
-        return QString::number(mode.isValid() ? mode.toInt() : 13);   // copy pen
-    }
-    if (property == u"描画スタイル")
-        return QString::number(box->property(kDrawStyle).toInt());
-    if (property == u"座標") {
-        const int scale = box->property(kScale).toInt();
-        return scale >= 0 && scale <= 3 ? scaleWords()[scale] : QString();
-    }
-    return std::nullopt;
+    return name == u"枠"           ? kBorder
+           : name == u"再描画"     ? kPersistent
+           : name == u"描画モード" ? kDrawMode
+                                   : kDrawStyle;
 }
 
 } // namespace
 
-bool kindWrite(Engine& e, QObject* o, const QString& property, const PropertyValue& v)
+bool writeDrawingSetting(const PropertyCall& c, const PropertyValue& v)
 {
-    switch (arrayOf(o)) {
-    case ControlArray::Command1:
-    case ControlArray::Command2:
-        if (auto* button = qobject_cast<QPushButton*>(o))
-            return buttonWrite(button, property, v);
+    auto* surface = qobject_cast<DrawingSurface*>(c.object);
+    if (!surface)
         return false;
-    case ControlArray::Label1:
-        if (auto* label = qobject_cast<QLabel*>(o))
-            return labelWrite(label, property, v);
-        return false;
-    case ControlArray::Image1:
-    case ControlArray::Image2:
-        if (auto* image = qobject_cast<QLabel*>(o); image && property == u"拡大縮小") {
-            image->setScaledContents(v.isOn());
-            return true;
-        }
-        return false;
-    case ControlArray::Timer1:
-    case ControlArray::Timer2:
-        if (auto* timer = qobject_cast<QTimer*>(o))
-            return timerWrite(e, timer, property, v);
-        return false;
-    case ControlArray::Shape1:
-    case ControlArray::Line1:
-        if (auto* shape = qobject_cast<ShapeWidget*>(o))
-            return shapeWrite(e, shape, property, v);
-        return false;
-    case ControlArray::Check1:
-    case ControlArray::Option1:
-        if (auto* button = qobject_cast<QAbstractButton*>(o))
-            return checkWrite(button, property, v);
-        return false;
-    case ControlArray::HScroll1:
-    case ControlArray::VScroll1:
-        if (auto* bar = qobject_cast<QScrollBar*>(o))
-            return scrollBarWrite(e, bar, property, v);
-        return false;
-    case ControlArray::Picture1:
-        if (auto* box = qobject_cast<PictureBox*>(o))
-            return pictureWrite(box, property, v);
-        return false;
-    default: break;
-    }
-    if (auto* bar = qobject_cast<QProgressBar*>(o))
-        return progressWrite(bar, property, v);
-    return false;
+    if (const auto n = shortValue(v.number))
+        c.object->setProperty(drawingKey(c.name), c.name == u"再描画" ? int(v.isOn()) : *n);
+    surface->update();
+    return true;
 }
 
-std::optional<QString> kindRead(Engine& e, QObject* o, const QString& property)
+std::optional<QString> readDrawingSetting(const PropertyCall& c)
 {
-    switch (arrayOf(o)) {
-    case ControlArray::Command1:
-    case ControlArray::Command2:
-        if (auto* button = qobject_cast<QPushButton*>(o))
-            return buttonRead(button, property);
-        return std::nullopt;
-    case ControlArray::Label1:
-        if (auto* label = qobject_cast<QLabel*>(o))
-            return labelRead(label, property);
-        return std::nullopt;
-    case ControlArray::Image1:
-    case ControlArray::Image2:
-        if (auto* image = qobject_cast<QLabel*>(o); image && property == u"拡大縮小")
-            return truthText(image->hasScaledContents());
-        return std::nullopt;
-    case ControlArray::Timer1:
-    case ControlArray::Timer2:
-        if (auto* timer = qobject_cast<QTimer*>(o))
-            return timerRead(timer, property);
-        return std::nullopt;
-    case ControlArray::Shape1:
-    case ControlArray::Line1:
-        if (auto* shape = qobject_cast<ShapeWidget*>(o))
-            return shapeRead(shape, property);
-        return std::nullopt;
-    case ControlArray::Check1:
-    case ControlArray::Option1:
-        if (auto* button = qobject_cast<QAbstractButton*>(o))
-            return checkRead(button, property);
-        return std::nullopt;
-    case ControlArray::HScroll1:
-    case ControlArray::VScroll1:
-        if (auto* bar = qobject_cast<QScrollBar*>(o))
-            return scrollBarRead(bar, property);
-        return std::nullopt;
-    case ControlArray::Picture1:
-        if (auto* box = qobject_cast<PictureBox*>(o))
-            return pictureRead(box, property);
-        return std::nullopt;
-    default: break;
-    }
-    if (auto* bar = qobject_cast<QProgressBar*>(o))
-        return progressRead(bar, property);
-    return std::nullopt;
+    const QVariant stored = c.object->property(drawingKey(c.name));
+    if (c.name == u"再描画")
+        return truthText(!stored.isValid() || stored.toBool());
+    if (c.name == u"描画モード")
+        return QString::number(stored.isValid() ? stored.toInt() : 13);   // copy pen
+    return QString::number(stored.toInt());
 }
+
+bool writeScale(const PropertyCall& c, const PropertyValue& v)
+{
+    const int index = listIndex(v, scaleWords());
+    if (index >= 0 && index <= 3)
+        c.object->setProperty(kScale, index);
+    return true;
+}
+
+int scaleOf(const QObject* surface)
+{
+    return surface->property(kScale).toInt();
+}
+
+std::optional<QString> readScale(const PropertyCall& c)
+{
+    const int scale = scaleOf(c.object);
+    return scale >= 0 && scale <= 3 ? scaleWords()[scale] : QString();
+}
+
+// Rows of each kind, in the order the kinds are listed.
+const PropertyRow kButtonProperties[] = {
+    {"エンター", readDefaultKey, writeDefaultKey},
+    {"キャンセル", readCancelKey, writeCancelKey},
+};
+const PropertyRow kLabelProperties[] = {
+    {"透明化", readTransparent, writeTransparent},
+    {"自動調整", readLabelAutoSize, writeLabelAutoSize},
+    {"表示位置", readLabelAlignment, writeLabelAlignment},
+    {"アクセスキー", readMnemonic, writeMnemonic},
+    {"折り返し", readLabelWrap, writeLabelWrap},
+};
+const PropertyRow kImageProperties[] = {
+    {"拡大縮小", readScaled, writeScaled},
+};
+const PropertyRow kTimerProperties[] = {
+    {"時間,間隔", readInterval, writeInterval},
+    {"有効", readTimerEnabled, writeTimerEnabled},
+};
+const PropertyRow kShapeProperties[] = {
+    {"形", readShapeForm, writeShapeForm},
+    {"線の太さ", readBorderWidth, writeBorderWidth},
+    {"線の色", readBorderColour, writeBorderColour},
+    {"線の種類", readBorderStyle, writeBorderStyle},
+};
+const PropertyRow kCheckProperties[] = {
+    {"チェック", readChecked, writeChecked},
+};
+const PropertyRow kScrollBarProperties[] = {
+    {"最大幅", readLargeStep, writeLargeStep},
+    {"最小幅", readSmallStep, writeSmallStep},
+    {"最大値,最高値,最小値,最低値,数字", readScrollRange, writeScrollRange},
+};
+const PropertyRow kProgressProperties[] = {
+    {"方向", readOrientation, writeOrientation},
+    {"見た目,スタイル", readProgressLook, writeProgressLook},
+    {"最大値,最高値,最小値,最低値,数字", readProgressRange, writeProgressRange},
+};
+const PropertyRow kPictureProperties[] = {
+    {"自動調整", readPictureAutoSize, writePictureAutoSize},
+    {"枠,再描画,描画モード,描画スタイル", readDrawingSetting, writeDrawingSetting},
+    {"座標", readScale, writeScale},
+};
+
+PropertyFamily buttonProperties() { return kButtonProperties; }
+PropertyFamily labelProperties() { return kLabelProperties; }
+PropertyFamily imageProperties() { return kImageProperties; }
+PropertyFamily timerProperties() { return kTimerProperties; }
+PropertyFamily shapeProperties() { return kShapeProperties; }
+PropertyFamily checkProperties() { return kCheckProperties; }
+PropertyFamily scrollBarProperties() { return kScrollBarProperties; }
+PropertyFamily progressProperties() { return kProgressProperties; }
+PropertyFamily pictureProperties() { return kPictureProperties; }
 
 } // namespace orv

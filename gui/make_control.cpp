@@ -10,6 +10,9 @@
 #include "graphics/turtle_icon.h"
 #include "graphics/turtle_state.h"
 #include "gui/event_routing.h"
+#include "gui/extended_text.h"
+#include "gui/list_view.h"
+#include "gui/tree_view.h"
 #include "gui/gui_state.h"
 #include "gui/make_window.h"
 #include "gui/object_registry.h"
@@ -30,6 +33,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -237,7 +241,84 @@ QObject* newElement(Engine& e, OrvWindow* window, ControlArray array, int index)
     return element;
 }
 
+constexpr char kKindCounter[] = "orvKindCounter";
+
+// Run-time kinds share one array; their elements are told apart by kind.
+int runTimeKey(int counter, int n)
+{
+    return counter * 100000 + n;
+}
+
+// List views, tree views and extended texts; the other run-time kinds are not built yet.
+bool canMakeRunTime(int counter)
+{
+    return counter == 1 || counter == 2 || counter == 12;
+}
+
+QWidget* newRunTimeWidget(Engine& e, int counter, OrvWindow* window)
+{
+    if (counter == 1) {
+        auto* list = new ListView(window);
+        list->resize(241, 145);
+        return list;
+    }
+    if (counter == 12) {
+        auto* text = new xExText(window);
+        text->resize(201, 101);
+        return text;
+    }
+    auto* tree = new TreeView(window);
+    tree->resize(161, 145);
+    tree->makeImageList(e);
+    return tree;
+}
+
+QObject* newRunTimeElement(Engine& e, OrvWindow* window, int counter, int n)
+{
+    QWidget* widget = newRunTimeWidget(e, counter, window);
+    widget->hide();
+    widget->setFont(window->font());
+    widget->move(wholePixels(QPointF(window->currentX, window->currentY)));
+    tagControl(widget, ControlArray::RunTime, n);
+    widget->setProperty(kKindCounter, counter);
+    window->elements(ControlArray::RunTime).insert(runTimeKey(counter, n), widget);
+    if (GuiState& gui = guiState(e); gui.Router)
+        gui.Router->attachControl(widget);
+    return widget;
+}
+
+QObject* makeRunTime(Engine& e, const KindRow& kind, const QString& rest, QString& name)
+{
+    const QString word = QString::fromUtf16(kind.word);
+    if (!canMakeRunTime(kind.counter)) {
+        reportError(e, msg::NotAvailableYet, IconInformation, word);
+        return nullptr;
+    }
+    const int n = objectNumber(e, rest);
+    name = word + QString::number(n);
+    GuiState& gui = guiState(e);
+    int& highest = gui.KindCounters[size_t(kind.counter)];
+    highest = std::max(highest, n);
+    OrvWindow* window = gui.CurrentWindow ? gui.CurrentWindow.data() : gui.MainWindow.data();
+    QObject* element = window->elements(ControlArray::RunTime).value(runTimeKey(kind.counter, n));
+    if (!element)
+        element = newRunTimeElement(e, window, kind.counter, n);
+    gui.ThatObject = element;
+    return element;
+}
+
 } // namespace
+
+QString kindWordOf(const QObject* object)
+{
+    if (arrayOf(object) != ControlArray::RunTime)
+        return kindWordOf(arrayOf(object));
+    const int counter = object->property(kKindCounter).toInt();
+    for (const KindRow& row : kKinds)
+        if (row.array == ControlArray::RunTime && row.counter == counter && counter > 0)
+            return QString::fromUtf16(row.word);
+    return {};
+}
 
 QString kindWordOf(ControlArray array)
 {
@@ -290,11 +371,9 @@ QObject* makeControl(Engine& e, QString& name)
         return nullptr;
     }
     const QString word = QString::fromUtf16(kind->word);
-    if (kind->array == ControlArray::RunTime) {
-        reportError(e, msg::NotAvailableYet, IconInformation, word);
-        return nullptr;
-    }
     const QString rest = name.mid(word.size());
+    if (kind->array == ControlArray::RunTime)
+        return makeRunTime(e, *kind, rest, name);
     int n = 0;
     if (kind->array == ControlArray::Timer1) {
         const double number = std::nearbyint(toNumber(e, rest));

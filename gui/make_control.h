@@ -27,5 +27,7 @@ int objectNumber(Engine& e, const QString& text, bool* ok = nullptr);
 
 // The kind word of an array's objects ("ボタン", "文章テキスト" ...); empty for none.
 QString kindWordOf(ControlArray array);
+// The kind word of an object, those added at run time included (リストビュー ...).
+QString kindWordOf(const QObject* object);
 
 } // namespace orv

@@ -5,13 +5,10 @@
 #include "gui/font_names.h"
 #include "gui/gui_state.h"
 #include "gui/orv_window.h"
-#include "gui/property_values.h"
+#include "gui/property_rows.h"
 
 namespace orv {
 
-// Every kind answers the common list first and its own list after it; the
-// richer kinds (text boxes, lists, windows ...) add their lists to kindRead
-// and kindWrite.
 std::optional<QString> propertyRead(Engine& e, QObject* owner, const QString& property, bool quiet)
 {
     if (!owner) {
@@ -22,9 +19,7 @@ std::optional<QString> propertyRead(Engine& e, QObject* owner, const QString& pr
         return QString();
     }
     installFontSubstitutions();
-    if (std::optional<QString> value = commonRead(e, owner, property))
-        return value;
-    return kindRead(e, owner, property);
+    return readProperty(e, owner, property);
 }
 
 bool propertyWrite(Engine& e, QObject* owner, const QString& property, const QString& rawValue)
@@ -33,7 +28,7 @@ bool propertyWrite(Engine& e, QObject* owner, const QString& property, const QSt
         return true;   // nothing to set; the owner's absence was reported when it was named
     installFontSubstitutions();
     const PropertyValue value = prepareValue(e, rawValue);
-    return commonWrite(e, owner, property, value) || kindWrite(e, owner, property, value);
+    return writeProperty(e, owner, property, value);
 }
 
 } // namespace orv

@@ -56,9 +56,9 @@ void deleteObject(Engine& e, QObject* object)
     if (gui.HandleNameTable.contains(handle))
         gui.HandleNameTable.set(handle, QString());
     if (OrvWindow* window = windowOf(object)) {
+        // Run-time kinds share their array under keys of their own: look by value.
         QMap<int, QPointer<QObject>>& elements = window->elements(arrayOf(object));
-        if (elements.value(arrayIndex(object)) == object)
-            elements.remove(arrayIndex(object));
+        elements.removeIf([object](const auto& element) { return element.value() == object; });
     }
     if (gui.Router)
         gui.Router->detach(object);

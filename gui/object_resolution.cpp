@@ -118,7 +118,7 @@ QString objectScriptName(Engine& e, QObject* object)
     }
     if (auto* window = qobject_cast<OrvWindow*>(object))
         return window->Tag.isEmpty() ? window->WindowType : window->Tag;
-    const QString kind = kindWordOf(arrayOf(object));
+    const QString kind = kindWordOf(object);
     if (kind.isEmpty())
         return {};
     return kana::toFullWidth(kind + QString::number(arrayIndex(object)));

@@ -40,6 +40,20 @@ QString callerProperty(Engine& e, const QString& property, const QString& value,
 
 } // namespace
 
+namespace {
+
+// A subject that is a setting of the language (ここだけの変数, タイトル), or
+// that only begins like a pronoun (ここだけ), names no object's property.
+bool namesASetting(Engine& e, const QString& reference, const QString& owner)
+{
+    if (e.PropertyTable && e.PropertyTable->find(reference))
+        return true;
+    const bool pronoun = owner.startsWith(u'こ') || owner.startsWith(u'そ');
+    return pronoun && owner.size() > 1;
+}
+
+} // namespace
+
 bool probeFindsNothing(Engine& e, const QString& reference)
 {
     // Before any object exists, こ and そ name none: every procedure's
@@ -58,6 +72,8 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
     const QString owner = reference.left(of - 1);
     QString property = trimBlanks(QStringView(reference).mid(of));
     const bool quiet = mode == PropertyMode::GetQuietly || mode == PropertyMode::Probe;
+    if (mode == PropertyMode::Probe && namesASetting(e, reference, owner))
+        return kNotFound;
 
     if (owner == u"呼び出し元")
         return callerProperty(e, property, value, mode);
@@ -89,6 +105,10 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
         }
     }
 
+    // Once the owner is found the statement sets its property: a name it can
+    // only write reaches the write, and a name it lacks is reported there.
+    if (mode == PropertyMode::Probe)
+        return {};
     if (mode == PropertyMode::Set) {
         if (!propertyWrite(e, object, property, value))
             reportError(e, msg::NoSuchProperty, IconInformation, objectScriptName(e, object) + u'の' + property);

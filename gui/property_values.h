@@ -35,15 +35,6 @@ std::optional<int> shortValue(double number);
 // A list-valued setting: a word of the list or its number.
 int listIndex(const PropertyValue& v, const QStringList& words);
 
-// The properties every control shares; nullopt / false when the name is not
-// one of them or the object cannot take it.
-std::optional<QString> commonRead(Engine& e, QObject* object, const QString& property);
-bool commonWrite(Engine& e, QObject* object, const QString& property, const PropertyValue& v);
-
-// The short lists of the simple kinds (buttons, labels, timers, scroll bars ...).
-std::optional<QString> kindRead(Engine& e, QObject* object, const QString& property);
-bool kindWrite(Engine& e, QObject* object, const QString& property, const PropertyValue& v);
-
 // Buttons, check and option buttons, images, picture boxes and windows show pictures.
 bool canShowPicture(QObject* object);
 // Loads a picture file into a button, picture box, window or image, and

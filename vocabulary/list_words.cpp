@@ -3,6 +3,7 @@
 // separators are stored with the element escapes: words that only select or
 // move items leave them escaped, words that hand an item to the program decode
 // it and words that store a computed value encode it.
+#include "vocabulary/editing_words.h"
 #include "vocabulary/word_tables.h"
 
 #include "engine/argument_checks.h"
@@ -632,9 +633,8 @@ void search(Engine& e)
     const QString from = particleArgs(e, {u"から"}).front();
     const QString list = from.isEmpty() ? kNotFound : lookupVariable(e, from);
     if (list == kNotFound || !normaliseCommas(list).contains(u',')) {
-        // Searching a list box, a text editor or a browser: those objects
-        // are not built yet.
-        reportError(e, msg::NotAvailableYet, IconInformation, QStringLiteral("検索"));
+        // Searching a list box or a text object; without から the を-argument names it.
+        searchObject(e, from.isEmpty() ? e.ObjectArg : from, from.isEmpty() ? QString() : evaluate(e, e.ObjectArg));
         return;
     }
     const QString wanted = escapeElement(evaluate(e, e.ObjectArg));

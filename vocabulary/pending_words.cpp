@@ -16,8 +16,6 @@ static void notAvailableYet(Engine& e)
 }
 
 constexpr auto C = Table::Command;
-constexpr auto F = Table::Function;
-constexpr auto P = Table::Property;
 constexpr Handler NA = notAvailableYet;
 
 // Rows of words whose behaviour is not built yet; each moves to its family's file when it is.
@@ -26,23 +24,15 @@ const WordRow kPendingWords[] = {
     {C, 1, "宣言", 1, "", NA},
     {C, 12, "使う,使", 1, "", NA},
     {C, 21, "選択", 1, "", NA},
-    {C, 23, "追加", 1, "", NA},
     {C, 26, "印刷", 0, "", NA},
     {C, 38, "呼び出せ", 0, "", NA},
-    {C, 45, "置き換え,置換", 1, "", NA},
     {C, 49, "プラグインのインストール", 0, "", NA},
     {C, 74, "ポップアップメニュー", 1, "", NA},
-    {C, 76, "挿入", 2, "", NA},
-    {C, 78, "戻", 0, "", NA},
     // Hiragana spellings of commands; registered after every main row, with count 0.
     {C, 133, "つかう", 0, "", NA},
     {C, 139, "せんたく", 0, "", NA},
-    {C, 141, "ついか", 0, "", NA},
     {C, 144, "いんさつ", 0, "", NA},
     {C, 154, "せんげん", 0, "", NA},
-    {C, 180, "そうにゅう", 0, "", NA},
-    // Functions.
-    {F, 86, "ハンドル", 0, "", NA},
 };
 
 WordFamily pendingWords() { return kPendingWords; }

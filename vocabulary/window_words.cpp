@@ -1,9 +1,10 @@
 // Windows of running programs: 入力 (typing keys), アクティブ,
-// 起動中プログラム一覧, アクティブウィンドウの名前 and キー状態. On the X desktop
-// they reach every program's windows; where the desktop gives a program no
-// way into another's (Wayland, offscreen), only the program's own, and 入力
-// says so once per run. Keys typed into another program pass the security
-// gate: in a terminal they run commands.
+// 起動中プログラム一覧, アクティブウィンドウの名前, キー状態 and the handle of
+// the program's own current window (ハンドル). On the X desktop they reach
+// every program's windows; where the desktop gives a program no way into
+// another's (Wayland, offscreen), only the program's own, and 入力 says so
+// once per run. Keys typed into another program pass the security gate: in
+// a terminal they run commands.
 #include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
@@ -13,6 +14,9 @@
 #include "engine/security_gate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/control_kinds.h"
+#include "gui/gui_state.h"
+#include "gui/orv_window.h"
 #include "platform/desktop_windows.h"
 #include "vocabulary/word_tables.h"
 
@@ -151,6 +155,14 @@ void activeWindowTitle(Engine& e)
     e.FunctionResult = window ? window->title : QString();
 }
 
+// ハンドル: the handle of the program's current window, as decimal text.
+void currentWindowHandle(Engine& e)
+{
+    GuiState& gui = guiState(e);
+    QObject* window = gui.CurrentWindow ? gui.CurrentWindow.data() : gui.MainWindow.data();
+    e.FunctionResult = window ? QString::number(handleOf(window)) : QStringLiteral("0");
+}
+
 constexpr auto C = Table::Command;
 constexpr auto F = Table::Function;
 
@@ -160,6 +172,7 @@ const WordRow kWindowWords[] = {
     {C, 27, "アクティブ", 1, "", activateWindow},
     {C, 143, "にゅうりょく", 0, "", typeKeys},
     {F, 43, "キー状態", 1, "", keyState},
+    {F, 86, "ハンドル", 0, "", currentWindowHandle},
     {F, 104, "起動中プログラム一覧", 0, "", windowTitles},
     {F, 107, "アクティブウィンドウの名前", 0, "", activeWindowTitle},
 };

@@ -37,7 +37,8 @@ WordTables buildWordTables()
                                    propertyWords(), mediaWords(),     archiveWords(), internetWords(),
                                    processWords(),  settingWords(),   systemInfoWords(), channelWords(),
                                    powerWords(),    associationWords(), windowWords(),
-                                   pictureWords(),  effectWords(),    transitionWords()};
+                                   pictureWords(),  effectWords(),    transitionWords(),
+                                   addingWords(),   editingWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

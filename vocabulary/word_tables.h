@@ -53,6 +53,8 @@ WordFamily windowWords();      // 入力, アクティブ, キー状態, 起動�
 WordFamily pictureWords();     // 画像コピー, 透過処理, 右回転, 左右回転, 上下回転, ネガポジ, JPEG settings
 WordFamily effectWords();      // 白黒, モザイク, コントラスト, セピア, ぼかし … グラデーション
 WordFamily transitionWords();  // フェードイン, フェードアウト, スライドイン/アウト, ランダムライン/ドット
+WordFamily addingWords();      // 追加
+WordFamily editingWords();     // 挿入, 戻, 置き換え (on text objects)
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
