@@ -252,7 +252,8 @@ private:
     {
         const QByteArray bytes = property(window, name, XCB_ATOM_WINDOW);
         QList<xcb_window_t> ids(bytes.size() / 4);
-        memcpy(ids.data(), bytes.constData(), size_t(ids.size()) * 4);
+        if (!ids.isEmpty())   // an empty list has no storage to copy into
+            memcpy(ids.data(), bytes.constData(), size_t(ids.size()) * 4);
         return ids;
     }
 
