@@ -113,11 +113,11 @@ QIcon ImageList::icon(int index) const
     return index >= 1 && index <= images_.size() ? images_[index - 1].icon : QIcon();
 }
 
-QPixmap loadImageSpec(Engine& e, const QString& spec, const ImageList& list)
+QPixmap loadImageSource(Engine& e, const QString& source, const ImageList& list)
 {
     if (e.RestrictedMode)
         return {};
-    const QStringList pieces = splitArguments(spec);
+    const QStringList pieces = splitArguments(source);
     const QString file = trimBlanks(pieces.value(0));
     if (file.isEmpty())
         return {};
@@ -133,14 +133,14 @@ QPixmap loadImageSpec(Engine& e, const QString& spec, const ImageList& list)
     return masked(image, list.maskColour());
 }
 
-int imageIndex(Engine& e, const QString& spec, ImageList& list, const QString& newKey)
+int imageIndex(Engine& e, const QString& source, ImageList& list, const QString& newKey)
 {
-    if (const int index = list.indexOf(spec); index && newKey.isEmpty())
+    if (const int index = list.indexOf(source); index && newKey.isEmpty())
         return index;
-    const QPixmap image = loadImageSpec(e, spec, list);
+    const QPixmap image = loadImageSource(e, source, list);
     if (image.isNull())
         return 0;
-    return newKey.isEmpty() ? list.add(spec, image) : list.replace(newKey, image);
+    return newKey.isEmpty() ? list.add(source, image) : list.replace(newKey, image);
 }
 
 } // namespace orv

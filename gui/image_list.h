@@ -1,6 +1,6 @@
 // The icons of list views and tree views: a list of keyed images of one size
 // with a mask colour, numbered from 1, and the loader of the image
-// specifications a program writes ("a.ico,2,小", "shell32.dll,3,小").
+// texts a program writes ("a.ico,2,小", "shell32.dll,3,小").
 #pragma once
 
 #include <QIcon>
@@ -46,15 +46,15 @@ private:
     QList<Image> images_;
 };
 
-// The image an image specification names, at the list's size and with its
+// The image an image text names, at the list's size and with its
 // mask colour made transparent: a picture file, optionally with an icon
 // index and a size word, or "shell32.dll" with the index of a system icon.
 // Null when nothing can be loaded.
-QPixmap loadImageSpec(Engine& e, const QString& spec, const ImageList& list);
+QPixmap loadImageSource(Engine& e, const QString& source, const ImageList& list);
 
-// ImageIndex: the index of the image keyed by the spec, loading it first
+// ImageIndex: the index of the image keyed by that text, loading it first
 // when absent; with a new key the loaded image takes that key's place
 // instead. 0 when it cannot be loaded.
-int imageIndex(Engine& e, const QString& spec, ImageList& list, const QString& newKey = {});
+int imageIndex(Engine& e, const QString& source, ImageList& list, const QString& newKey = {});
 
 } // namespace orv

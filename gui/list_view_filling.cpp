@@ -25,10 +25,10 @@ void addKeyed(ListView* view, const QStringList& texts, int icon)
         view->addTopLevelItem(item);
 }
 
-// The file and icon number of a spec, with the size word of the list.
-QString sizedSpec(const QString& spec, const QString& sizeWord)
+// The file and icon number of a source, with the size word of the list.
+QString sizedSource(const QString& source, const QString& sizeWord)
 {
-    const QStringList pieces = splitListPieces(spec);
+    const QStringList pieces = splitListPieces(source);
     return trimBlanks(pieces.value(0)) + u',' + trimBlanks(pieces.value(1, QStringLiteral("0"))) + u',' + sizeWord;
 }
 
@@ -52,19 +52,19 @@ void fillListView(ListView* view, const QString& text, int icon)
     view->setUpdatesEnabled(true);
 }
 
-int listViewIcon(Engine& e, ListView* view, const QString& spec)
+int listViewIcon(Engine& e, ListView* view, const QString& source)
 {
-    if (trimBlanks(spec).isEmpty())
+    if (trimBlanks(source).isEmpty())
         return 0;
     view->ensureIconLists();
-    const int large = imageIndex(e, sizedSpec(spec, QStringLiteral("大")), *view->largeIcons());
+    const int large = imageIndex(e, sizedSource(source, QStringLiteral("大")), *view->largeIcons());
     if (large == 0)
         return 0;
-    imageIndex(e, sizedSpec(spec, QStringLiteral("小")), *view->smallIcons());
+    imageIndex(e, sizedSource(source, QStringLiteral("小")), *view->smallIcons());
     return large;
 }
 
-void addToListView(Engine& e, ListView* view, const QString& item, const QString& spec, const QString& role)
+void addToListView(Engine& e, ListView* view, const QString& item, const QString& source, const QString& role)
 {
     if (role == u"カラム" || role == u"見出し") {
         view->addColumn(item, item);
@@ -73,11 +73,11 @@ void addToListView(Engine& e, ListView* view, const QString& item, const QString
     if (role == u"大きい絵" || role == u"小さい絵") {
         view->ensureIconLists();
         const bool large = role == u"大きい絵";
-        imageIndex(e, sizedSpec(item, large ? QStringLiteral("大") : QStringLiteral("小")),
+        imageIndex(e, sizedSource(item, large ? QStringLiteral("大") : QStringLiteral("小")),
                    large ? *view->largeIcons() : *view->smallIcons());
         return;
     }
-    addKeyed(view, listItems(item), listViewIcon(e, view, spec));
+    addKeyed(view, listItems(item), listViewIcon(e, view, source));
 }
 
 } // namespace orv

@@ -13,12 +13,12 @@ class ListView;
 // each item's key is its text (a key already taken leaves it without one).
 void fillListView(ListView* view, const QString& text, int icon);
 
-// The icon index an image specification of a で-argument gives (0: none);
+// The icon index the image text of a で-argument gives (0: none);
 // the icon lists are made when missing.
-int listViewIcon(Engine& e, ListView* view, const QString& spec);
+int listViewIcon(Engine& e, ListView* view, const QString& source);
 
 // 追加 on a list view: a column (role カラム, 見出し), an image (大きい絵,
-// 小さい絵) or an item from a comma list with the icon of the spec.
-void addToListView(Engine& e, ListView* view, const QString& item, const QString& spec, const QString& role);
+// 小さい絵) or an item from a comma list with the icon that text names.
+void addToListView(Engine& e, ListView* view, const QString& item, const QString& source, const QString& role);
 
 } // namespace orv

@@ -103,10 +103,10 @@ QTreeWidgetItem* TreeView::addNode(QTreeWidgetItem* parent, const QString& text,
     return node;
 }
 
-void TreeView::addNodes(Engine& e, const QString& parentPath, const QString& text, const QString& imageSpec,
+void TreeView::addNodes(Engine& e, const QString& parentPath, const QString& text, const QString& imageSource,
                         bool listMode)
 {
-    const int image = images_ && !imageSpec.isEmpty() ? imageIndex(e, imageSpec, *images_) : 0;
+    const int image = images_ && !imageSource.isEmpty() ? imageIndex(e, imageSource, *images_) : 0;
     QTreeWidgetItem* parent = nullptr;
     if (!listMode) {
         if (!parentPath.isEmpty() && !(parent = nodeByKey(parentPath))) {

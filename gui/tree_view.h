@@ -43,7 +43,7 @@ public:
     // when there is no such node). List mode: every item of the list with
     // the folders on its way. A node whose image cannot be loaded, or whose
     // key is taken, is added without it.
-    void addNodes(Engine& e, const QString& parentPath, const QString& text, const QString& imageSpec,
+    void addNodes(Engine& e, const QString& parentPath, const QString& text, const QString& imageSource,
                   bool listMode);
 
     // Shows the image of a node, the open one while it is expanded.
