@@ -6,7 +6,7 @@
 #include "gui/object_resolution.h"
 #include "gui/rtf_text.h"
 #include "host/open_libraries.h"
-#include "tests/support/recording_ui.h"
+#include "tests/support/event_program.h"
 
 #include <QApplication>
 #include <QTextDocument>
@@ -16,23 +16,11 @@ using namespace orv;
 
 namespace {
 
-class EventUi : public test::RecordingUi {
-public:
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
-
-struct Program {
-    EventUi ui;
-    Engine e;
-    explicit Program(const QString& text)
-    {
-        openLibraries(e);
-        e.ui = &ui;
-        run(e, text, 0, QString(), false);
-    }
+struct Program : test::EventProgram {
+    using EventProgram::EventProgram;
     RichTextBox* box()
     {
-        auto* text = qobject_cast<xExText*>(resolveObject(e, QStringLiteral("拡張テキスト1"), true));
+        auto* text = object<xExText>(QStringLiteral("拡張テキスト1"));
         return text ? text->VBObject() : nullptr;
     }
 };

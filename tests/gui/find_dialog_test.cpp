@@ -6,7 +6,7 @@
 #include "engine/run_loop.h"
 #include "gui/object_resolution.h"
 #include "host/open_libraries.h"
-#include "tests/support/recording_ui.h"
+#include "tests/support/event_program.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,21 +20,9 @@ using namespace orv;
 
 namespace {
 
-class EventUi : public test::RecordingUi {
-public:
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
-
-struct Program {
-    EventUi ui;
-    Engine e;
-    explicit Program(const QString& text)
-    {
-        openLibraries(e);
-        e.ui = &ui;
-        run(e, text, 0, QString(), false);
-    }
-    QPlainTextEdit* editor() { return qobject_cast<QPlainTextEdit*>(resolveObject(e, QStringLiteral("文章テキスト1"), true)); }
+struct Program : test::EventProgram {
+    using EventProgram::EventProgram;
+    QPlainTextEdit* editor() { return object<QPlainTextEdit>(QStringLiteral("文章テキスト1")); }
 };
 
 const QString kText = QStringLiteral("文章テキスト1を作る\n文章テキスト1の内容は、「abc ABC abc」\n");

@@ -10,7 +10,7 @@
 #include "gui/orv_window.h"
 #include "gui/tree_view.h"
 #include "host/open_libraries.h"
-#include "tests/support/recording_ui.h"
+#include "tests/support/event_program.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -22,33 +22,7 @@ using namespace orv;
 
 namespace {
 
-class EventUi : public test::RecordingUi {
-public:
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
-
-struct Program {
-    EventUi ui;
-    Engine e;
-    explicit Program(const QString& text)
-    {
-        openLibraries(e);
-        e.ui = &ui;
-        run(e, text, 0, QString(), false);
-    }
-    template <typename T>
-    T* object(const QString& name)
-    {
-        return qobject_cast<T*>(resolveObject(e, name, true));
-    }
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const auto& box : ui.messages)
-            texts.append(box.text);
-        return texts;
-    }
-};
+using Program = test::EventProgram;
 
 const QString kListView = QStringLiteral(
     "リストビュー1を作る\nリストビュー1の見た目は、詳細\n"

@@ -9,7 +9,7 @@
 #include "gui/gui_state.h"
 #include "gui/object_resolution.h"
 #include "gui/orv_window.h"
-#include "tests/support/recording_ui.h"
+#include "tests/support/event_program.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -27,35 +27,8 @@ using namespace orv;
 
 namespace {
 
-// Lets Qt's events run whenever the engine lets window messages through.
-class EventUi : public test::RecordingUi {
-public:
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
-
-struct Program {
-    EventUi ui;
-    Engine e;
-    explicit Program(const QString& text)
-    {
-        openLibraries(e);
-        e.ui = &ui;
-        run(e, text, 0, QString(), false);
-    }
-    QString variable(const QString& name) { return lookupVariable(e, name); }
-    template <typename T>
-    T* object(const QString& name)
-    {
-        return qobject_cast<T*>(resolveObject(e, name, true));
-    }
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const auto& box : ui.messages)
-            texts.append(box.text);
-        return texts;
-    }
-};
+using Program = test::EventProgram;
+using test::EventUi;
 
 // Acts on the program's objects once while a statement waits (in a message
 // box, or in the event loop of 待機) and notes that statement's registers
