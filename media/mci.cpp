@@ -134,7 +134,9 @@ public:
     }
     double positionMs() override
     {
-        const int pending = pendingSeek_;
+        int pending = pendingSeek_;
+        if (pending < 0)
+            pending = landingSeek_;
         const std::int64_t tick = pending >= 0 ? pending : ended_ ? tempo_.totalTicks()
                                                                    : std::int64_t(sound().fluid_player_get_current_tick(player_));
         return tempo_.ticksToMs(std::min<std::int64_t>(tick, tempo_.totalTicks()));
@@ -145,14 +147,18 @@ private:
     MidiDevice() = default;
     // On the audio thread, at every tick the player plays. A seek is made
     // here: the player reads its file at its first tick, which forgets an
-    // earlier seek.
+    // earlier seek. The player moves at its next tick, so until then the
+    // position reads as the target, not the tick it is leaving.
     static int onTick(void* data, int tick)
     {
         auto* d = static_cast<MidiDevice*>(data);
-        if (const int target = d->pendingSeek_.exchange(-1); target >= 0) {
+        if (int target = d->pendingSeek_.load(); target >= 0) {
             sound().fluid_player_seek(d->player_, target);
+            d->landingSeek_ = target;
+            d->pendingSeek_.compare_exchange_strong(target, -1);
             return FLUID_OK;
         }
+        d->landingSeek_ = -1;
         if (tick >= d->tempo_.totalTicks())
             d->ended_ = true;
         return FLUID_OK;
@@ -163,6 +169,7 @@ private:
     TempoMap tempo_;
     bool paused_ = false;
     std::atomic<int> pendingSeek_{-1};
+    std::atomic<int> landingSeek_{-1};
     std::atomic<bool> ended_{false};
 };
 
