@@ -9,9 +9,12 @@
 #include "engine/engine.h"
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
+#include "gui/gui_state.h"
+#include "gui/object_pictures.h"
 #include "gui/orv_window.h"
+#include "platform/x11_taskbar.h"
 
-#include <QBitmap>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -94,6 +97,14 @@ QRect screenArea(const OrvWindow* w)
 
 bool isCentre(const PropertyValue& v) { return trimBlanks(v.value) == u"中央"; }
 
+// A host that lends its own window places it in its own view, at 0,0; size
+// and frame changes would otherwise leave it elsewhere.
+void keepHostFormInPlace(const PropertyCall& c)
+{
+    if (guiState(c.e).HostFormMode)
+        window(c)->move(0, 0);
+}
+
 // ---- place and size
 
 std::optional<QString> readPlace(const PropertyCall& c)
@@ -136,6 +147,7 @@ bool writePlace(const PropertyCall& c, const PropertyValue& v)
     const QString& n = c.name;
     const double unit = unitsPerPixel(c.object);
     if (n == u"位置") {
+        keepHostFormInPlace(c);
         if (isCentre(v)) {
             w->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
         } else if (const auto xy = shortPair(c.e, v)) {
@@ -147,9 +159,11 @@ bool writePlace(const PropertyCall& c, const PropertyValue& v)
             setState(w, state);
         else if (const auto wh = shortPair(c.e, v); wh && wh->first >= 0 && wh->second >= 0)
             setOuterSize(w, wh->first, wh->second);
+        keepHostFormInPlace(c);
     } else if (n == u"中の大きさ") {
         if (const auto wh = shortPair(c.e, v); wh && wh->first >= 0 && wh->second >= 0)
             w->resize(int(std::lround(wh->first / unit)), int(std::lround(wh->second / unit)));
+        keepHostFormInPlace(c);
     } else if (n == u"横" || n == u"縦") {
         const bool across = n == u"横";
         const auto to = shortValue(v.number);
@@ -274,32 +288,55 @@ bool writeChildClipping(const PropertyCall&, const PropertyValue&)
 
 std::optional<QString> readMovable(const PropertyCall&) { return QStringLiteral("-2"); }
 
-// 変形 1: the window takes the shape of its picture, without the picture's
-// mask colour (the colour of its top-left pixel).
+// 変形 1: the window takes the shape of its picture; other values give it back its rectangle.
 bool writeShape(const PropertyCall& c, const PropertyValue& v)
 {
     OrvWindow* w = window(c);
-    const QImage& picture = w->picture().isNull() ? w->image() : w->picture();
-    if (v.number == 1 && !picture.isNull()) {
-        const QBitmap mask = QBitmap::fromImage(picture.createMaskFromColor(picture.pixel(0, 0), Qt::MaskInColor));
-        w->setMask(mask);
-    } else {
+    if (v.number != 1 || shapeWindowFromPicture(w).isEmpty()) {
         w->clearMask();
+        keepHostFormInPlace(c);
     }
     return true;
 }
 
 // ---- the taskbar entry and the title-bar buttons
 
-// Not every platform lets a window leave the taskbar; the setting is kept.
-std::optional<QString> readTaskbar(const PropertyCall& c)
+bool inTaskbar(const OrvWindow* w)
 {
-    const QVariant shown = window(c)->prop(kTaskbar);
-    return truthText(!shown.isValid() || shown.toBool());
+    const QVariant shown = w->prop(kTaskbar);
+    return !shown.isValid() || shown.toBool();
 }
+
+// The window manager forgets a window's state when the window is hidden, so
+// a window whose entry the program set says so again each time it is shown.
+// Where the desktop has no such state the setting is only kept.
+class TaskbarKeeper : public QObject {
+public:
+    static constexpr const char* kName = "orvTaskbarKeeper";
+    explicit TaskbarKeeper(OrvWindow* w) : QObject(w)
+    {
+        setObjectName(QLatin1String(kName));
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<OrvWindow*>(watched);
+        if (event->type() == QEvent::Show)
+            setTaskbarEntry(w->winId(), inTaskbar(w));
+        return false;
+    }
+};
+
+std::optional<QString> readTaskbar(const PropertyCall& c) { return truthText(inTaskbar(window(c))); }
 bool writeTaskbar(const PropertyCall& c, const PropertyValue& v)
 {
-    window(c)->setProp(kTaskbar, v.isOn());
+    OrvWindow* w = window(c);
+    w->setProp(kTaskbar, v.isOn());
+    if (!w->findChild<QObject*>(QLatin1String(TaskbarKeeper::kName), Qt::FindDirectChildrenOnly))
+        new TaskbarKeeper(w);
+    if (w->testAttribute(Qt::WA_WState_Created))
+        setTaskbarEntry(w->winId(), v.isOn());
+    keepHostFormInPlace(c);
     return true;
 }
 
@@ -329,24 +366,30 @@ std::optional<QString> readTitleButton(const PropertyCall& c)
     return truthText(titleButtons(window(c)) & buttonOf(c.name));
 }
 
-bool writeTitleButton(const PropertyCall& c, const PropertyValue& v)
+void applyTitleButtons(OrvWindow* w, int buttons)
 {
-    OrvWindow* w = window(c);
-    const int buttons = v.isOn() ? titleButtons(w) | buttonOf(c.name) : titleButtons(w) & ~buttonOf(c.name);
-    w->setProp(kButtons, buttons);
     if (w->windowFlags().testFlag(Qt::FramelessWindowHint))
-        return true;
+        return;
     Qt::WindowFlags flags = w->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     flags.setFlag(Qt::WindowMinimizeButtonHint, buttons & Minimise);
     flags.setFlag(Qt::WindowMaximizeButtonHint, buttons & Maximise);
     flags.setFlag(Qt::WindowSystemMenuHint, buttons & SystemMenu);
     flags.setFlag(Qt::WindowCloseButtonHint, buttons & SystemMenu);
     if (flags == w->windowFlags())
-        return true;
+        return;
     const bool visible = w->isVisible();
     w->setWindowFlags(flags);
     if (visible)
         w->show();
+}
+
+bool writeTitleButton(const PropertyCall& c, const PropertyValue& v)
+{
+    OrvWindow* w = window(c);
+    const int buttons = v.isOn() ? titleButtons(w) | buttonOf(c.name) : titleButtons(w) & ~buttonOf(c.name);
+    w->setProp(kButtons, buttons);
+    applyTitleButtons(w, buttons);
+    keepHostFormInPlace(c);
     return true;
 }
 

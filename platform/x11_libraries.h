@@ -7,11 +7,12 @@
 #include <xcb/xtest.h>
 
 #include <QString>
+#include <cstdlib>
 
 namespace orv {
 
 #define ORV_XCB_FUNCTIONS(X) \
-    X(xcb, xcb_change_keyboard_mapping) X(xcb, xcb_configure_window) X(xcb, xcb_connection_has_error) \
+    X(xcb, xcb_change_keyboard_mapping) X(xcb, xcb_change_property) X(xcb, xcb_configure_window) X(xcb, xcb_connection_has_error) \
     X(xcb, xcb_flush) X(xcb, xcb_get_input_focus) X(xcb, xcb_get_input_focus_reply) \
     X(xcb, xcb_get_keyboard_mapping) X(xcb, xcb_get_keyboard_mapping_keysyms) \
     X(xcb, xcb_get_keyboard_mapping_keysyms_length) X(xcb, xcb_get_keyboard_mapping_reply) \
@@ -37,5 +38,17 @@ struct XTestLibrary {
 // Loaded on the first call; null, with the reason, when missing.
 const XcbLibrary* xcbLibrary(QString* reason = nullptr);
 const XTestLibrary* xtestLibrary(QString* reason = nullptr);
+
+// An xcb reply, freed with the C library's free as xcb asks.
+template <typename Reply>
+struct Freed {
+    Reply* reply;
+    explicit Freed(Reply* r) : reply(r) {}
+    ~Freed() { std::free(reply); }
+    Freed(const Freed&) = delete;
+    Freed& operator=(const Freed&) = delete;
+    Reply* operator->() const { return reply; }
+    explicit operator bool() const { return reply != nullptr; }
+};
 
 } // namespace orv

@@ -92,17 +92,6 @@ QList<xcb_keysym_t> virtualKeysyms(int vk)
     }
 }
 
-template <typename Reply>
-struct Freed {
-    Reply* reply;
-    explicit Freed(Reply* r) : reply(r) {}
-    ~Freed() { std::free(reply); }
-    Freed(const Freed&) = delete;
-    Freed& operator=(const Freed&) = delete;
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
-
 // The server's keyboard mapping: keysyms by key code and column.
 struct KeyMap {
     xcb_keycode_t first = 0;

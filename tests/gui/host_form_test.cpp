@@ -45,6 +45,28 @@ private Q_SLOTS:
         orv.SetObj(nullptr);
     }
 
+    // The host shows its window inside its own view: a new size or frame
+    // puts it back at the view's origin, while a place written is kept.
+    void theHostsWindowStaysAtTheOrigin()
+    {
+        test::RecordingUi ui;
+        Orv orv(&ui);
+        OrvWindow form;
+        orv.SetObj(&form);
+        form.move(30, 40);
+        orv.Run(QStringLiteral("ウィンドウの大きさは、300,200\n"), 0, QString(), false);
+        QCOMPARE(form.pos(), QPoint(0, 0));
+        orv.Run(QStringLiteral("ウィンドウの位置は、40,50\n"), 0, QString(), false);
+        QCOMPARE(form.pos(), QPoint(40, 50));
+        orv.Run(QStringLiteral("ウィンドウの中の大きさは、200,100\n"), 0, QString(), false);
+        QCOMPARE(form.pos(), QPoint(0, 0));
+        form.move(5, 5);
+        orv.Run(QStringLiteral("ウィンドウの最大化ボタンは、0\n"), 0, QString(), false);
+        QCOMPARE(form.pos(), QPoint(0, 0));
+        QVERIFY(ui.errors.empty());
+        orv.SetObj(nullptr);
+    }
+
     void aMissingObjectIsReported()
     {
         test::RecordingUi ui;

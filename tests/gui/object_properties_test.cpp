@@ -247,6 +247,20 @@ private Q_SLOTS:
             QVERIFY2(metrics.inFont(c), qPrintable(QFontInfo(label->font()).family()));
     }
 
+    // 変形 cuts the window to its drawing and gives the rectangle back; a
+    // drawing of one colour leaves the window whole rather than invisible.
+    void shapeFollowsTheDrawing()
+    {
+        window->resize(10, 8);
+        QVERIFY(write(window, "変形", "1"));
+        QVERIFY(window->mask().isEmpty());
+        window->drawBox({2, 1}, {4, 2}, true, Qt::black);
+        write(window, "変形", "1");
+        QCOMPARE(window->mask(), QRegion(2, 1, 3, 2));
+        write(window, "変形", "0");
+        QVERIFY(window->mask().isEmpty());
+    }
+
     void unknownNamesAreNotSupported()
     {
         auto* button = make(ControlArray::Command1, 1, new QPushButton(window));

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/run_loop.h"
 #include "engine/security_gate.h"
+#include "gui/object_resolution.h"
 #include "host/open_libraries.h"
 #include "platform/x11_libraries.h"
 #include "tests/support/recording_ui.h"
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,6 +89,30 @@ bool rootHas(const char* name)
     const bool has = value && value->type != XCB_ATOM_NONE;
     std::free(value);
     return has;
+}
+
+xcb_atom_t atomNamed(const char* name)
+{
+    const XcbLibrary& x = *xcbLibrary();
+    xcb_connection_t* c = connection();
+    Freed atom(x.xcb_intern_atom_reply(c, x.xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr));
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Whether the window's EWMH state keeps it out of the task bar.
+bool skipsTaskbar(const QWidget* window)
+{
+    const XcbLibrary& x = *xcbLibrary();
+    xcb_connection_t* c = connection();
+    const xcb_atom_t skip = atomNamed("_NET_WM_STATE_SKIP_TASKBAR");
+    Freed value(x.xcb_get_property_reply(
+        c, x.xcb_get_property(c, 0, xcb_window_t(window->winId()), atomNamed("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr));
+    if (!value || value->type != XCB_ATOM_ATOM)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(x.xcb_get_property_value(value.reply));
+    const int count = x.xcb_get_property_value_length(value.reply) / 4;
+    return std::find(atoms, atoms + count, skip) != atoms + count;
 }
 
 } // namespace
@@ -226,6 +252,33 @@ private Q_SLOTS:
         QCOMPARE(shiftOnly, u"1"_qs);
         QCOMPARE(letterAfter, u"0"_qs);
         QCOMPARE(ask(u"キー状態（16）"_qs), u"0"_qs);
+    }
+
+    // Under a window manager the change reaches a shown window at once;
+    // bare, it is in the window's state from the next time it is shown.
+    void aWindowLeavesTheTaskbarAndComesBack()
+    {
+        const bool managed = !qEnvironmentVariableIsEmpty("ORVRUN_TEST_WINDOW_MANAGER");
+        say(u"ウィンドウ2を作る"_qs);
+        auto* window = qobject_cast<QWidget*>(resolveObject(e_, u"ウィンドウ2"_qs, true));
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!skipsTaskbar(window));
+        say(u"ウィンドウ2のタスクバー表示は、0"_qs);
+        QVERIFY2(ui_.errors.empty(), qPrintable(errors()));
+        if (managed)
+            QTRY_VERIFY_WITH_TIMEOUT(skipsTaskbar(window), kWaitMs);
+        window->hide();
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(skipsTaskbar(window), kWaitMs);
+        say(u"ウィンドウ2のタスクバー表示は、1"_qs);
+        if (managed)
+            QTRY_VERIFY_WITH_TIMEOUT(!skipsTaskbar(window), kWaitMs);
+        window->hide();
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!skipsTaskbar(window), kWaitMs);
+        QCOMPARE(ask(u"ウィンドウ2のタスクバー表示"_qs), u"1"_qs);
     }
 
 private:
