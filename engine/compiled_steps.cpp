@@ -10,6 +10,7 @@
 #include "engine/object_layer.h"
 #include "engine/procedures.h"
 #include "engine/statement_analysis.h"
+#include "engine/text_limits.h"
 #include "engine/variables.h"
 #include "platform/stack_guard.h"
 
@@ -60,12 +61,14 @@ struct StepRunner {
         switch (s.kind) {
         case Step::Kind::Declare: declare(s); break;
         case Step::Kind::Assign: assign(s); break;
+        case Step::Kind::Append: append(s); break;
         case Step::Kind::Leave: leave(s); break;
         case Step::Kind::If: branch(s); break;
         }
     }
     void declare(Step& s);
     void assign(Step& s);
+    void append(Step& s);
     void leave(Step& s);
     void branch(Step& s);
 
@@ -100,6 +103,7 @@ struct StepRunner {
         return run();
     }
 
+    void assignElement(const QString& target, const QString& value);
     Variable variableOf(StepValue& v);
     Variable valueOf(StepValue& v);
     bool wholeOf(StepValue& v, double& whole, QString& text);
@@ -150,6 +154,10 @@ void StepRunner::assign(Step& s)
             const DepthStep step(e);
             number = arithmetic(s.value.postfix);
         }
+        if (s.element) {
+            assignElement(name, formatNumber(number));
+            return;
+        }
         if (Variable* target = local(s.target)) {
             if (Variable::fitsWholeNumber(number))
                 target->setWholeNumber(number);
@@ -161,6 +169,10 @@ void StepRunner::assign(Step& s)
         return;
     }
     Variable value = valueOf(s.value);
+    if (s.element) {
+        assignElement(name, value.text());
+        return;
+    }
     if (Variable* target = local(s.target)) {
         *target = std::move(value);
         return;
@@ -171,6 +183,52 @@ void StepRunner::assign(Step& s)
     }
     show();
     assignVariable(e, name, value.text());
+}
+
+// The element's indexes are general code: they may read locals and report errors.
+void StepRunner::assignElement(const QString& target, const QString& value)
+{
+    generally([&] {
+        assignVariable(e, target, value);
+        return 0;
+    });
+}
+
+// Xは、X＆… as the dispatcher appends: X's text grows in place unless the
+// appended value changed X meanwhile.
+void StepRunner::append(Step& s)
+{
+    CompiledStatement& statement = *s.statement;
+    showing = &s;
+    // A call in the value may move the slots or add variables: the target is looked up again after it.
+    const auto target = [&] {
+        Variable* v = local(s.target);
+        return v ? v : cachedVariable(e, statement.targetKey, statement.target);
+    };
+    const Variable* before = target();
+    if (!before || !valid(*before) || e.evaluationDepth + 2 > kMaxEvaluationDepth || stackNearlyExhausted()) {
+        generally([&] {
+            assignStatementValue(e, statement);
+            return 0;
+        });
+        return;
+    }
+    QString left = before->text();
+    QString right;
+    {
+        const DepthStep step(e);
+        right = valueOf(s.value).text();
+    }
+    checkTextLength(left.size() + right.size());
+    Variable* after = target();
+    if (after && after->text().constData() == left.constData() && after->text().size() == left.size()) {
+        left = QString();   // the variable's text is no longer shared with this copy
+        after->editText().append(right);
+    } else if (after) {
+        *after = Variable(left + right);
+    } else {
+        assignElement(statement.analysis.verb, left + right);
+    }
 }
 
 void StepRunner::leave(Step& s)
@@ -213,6 +271,8 @@ void StepRunner::branch(Step& s)
         // A part is an assignment or 抜ける.
         if (part->kind == Step::Kind::Assign)
             assign(*part);
+        else if (part->kind == Step::Kind::Append)
+            append(*part);
         else
             leave(*part);
     }

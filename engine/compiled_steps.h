@@ -1,6 +1,6 @@
 // Statements in their compiled form. Once a statement has run the general
-// way, what it is is known: an assignment, ここだけの変数, 抜ける or a one-line
-// if. It then gets a step that does the same in the same order, with the
+// way, what it is is known: an assignment (to a name or an element, or
+// Xは、X＆… appending to X), ここだけの変数, 抜ける or a one-line if. It then gets a step that does the same in the same order, with the
 // same registers, answers and messages, without the general layers: its
 // values are planned, arithmetic reads numbers in place, a local is a slot
 // of the running call record, and a call of a procedure binds its arguments
@@ -59,14 +59,15 @@ struct StepCall {
 };
 
 struct Step {
-    enum class Kind : char { Declare, Assign, Leave, If } kind = Kind::Assign;
+    enum class Kind : char { Declare, Assign, Append, Leave, If } kind = Kind::Assign;
     std::uint64_t context = 0;              // the layout it was compiled against, 0 for none
     CompiledStatement* statement = nullptr;
     TextLender* lender = nullptr;           // of the statement's line
     QStringList names;                      // Declare: as listed
     std::vector<int> declared;              // Declare: their slots
-    int target = -1;                        // Assign: the local assigned, or -1
-    StepValue value;                        // Assign, Leave (Leave: when it has one)
+    int target = -1;                        // Assign, Append: the local assigned, or -1
+    bool element = false;                   // Assign: the target is an element, name（…）
+    StepValue value;                        // Assign, Leave (Leave: when it has one); Append: what is appended
     LeaveMemo* leave = nullptr;             // Leave
     bool partial = false;                   // Leave: its verb holds 抜ける, as the verb cache found
     StepValue left, right;                  // If

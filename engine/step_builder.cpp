@@ -59,6 +59,7 @@ public:
 private:
     int slotOf(const QString& folded) const { return layout_ ? int(layout_->keys.indexOf(folded)) : -1; }
     Outcome buildIf(Step& step, CompiledStatement& s);
+    Outcome buildAppend(Step& step, CompiledStatement& s);
     void compileValue(StepValue& v, std::shared_ptr<const ValuePlan>* holder, const QString* text);
     std::unique_ptr<StepCall> compileCall(const ValuePlan& plan);
 
@@ -93,10 +94,13 @@ Outcome Builder::build(Step& step, CompiledStatement& s, TextLender& lender, boo
             }
             return Outcome::Built;
         }
-        if (a.probe || !s.plainTarget || !s.value || s.value->kind == ValuePlan::Concat)
+        if (a.probe || !s.value)
             return Outcome::General;
+        if (s.value->kind == ValuePlan::Concat)
+            return buildAppend(step, s);
         step.kind = Step::Kind::Assign;
-        step.target = slotOf(s.targetKey);
+        step.element = !s.plainTarget;
+        step.target = step.element ? -1 : slotOf(s.targetKey);
         compileValue(step.value, &s.value, &a.object);
         return Outcome::Built;
     }
@@ -124,6 +128,23 @@ Outcome Builder::build(Step& step, CompiledStatement& s, TextLender& lender, boo
     return Outcome::General;
 }
 
+// Only Xは、X＆… appends; any other joining is made the general way.
+Outcome Builder::buildAppend(Step& step, CompiledStatement& s)
+{
+    const ValuePlan& plan = *s.value;
+    if (!s.plainTarget)
+        return Outcome::General;
+    if (!plan.left)
+        plan.left = valuePlan(e_, plan.leftText);
+    const ValuePlan& left = *plan.left;
+    if (left.kind != ValuePlan::Name || !left.args.isEmpty() || left.name.isEmpty() || left.folded != s.targetKey)
+        return Outcome::General;
+    step.kind = Step::Kind::Append;
+    step.target = slotOf(s.targetKey);
+    compileValue(step.value, &plan.right, &plan.rightText);
+    return Outcome::Built;
+}
+
 Outcome Builder::buildIf(Step& step, CompiledStatement& s)
 {
     if (!s.ifParts)
@@ -148,7 +169,8 @@ Outcome Builder::buildIf(Step& step, CompiledStatement& s)
         out = std::make_unique<Step>();
         out->context = step.context;
         const Outcome made = build(*out, line->statements.front(), line->lender, true);
-        if (made == Outcome::Built && out->kind != Step::Kind::Assign && out->kind != Step::Kind::Leave)
+        if (made == Outcome::Built && out->kind != Step::Kind::Assign && out->kind != Step::Kind::Append &&
+            out->kind != Step::Kind::Leave)
             return Outcome::General;
         return made;
     };

@@ -322,7 +322,7 @@ public:
     {
         auto* w = static_cast<OrvWindow*>(watched);
         if (event->type() == QEvent::Show)
-            setTaskbarEntry(w->winId(), inTaskbar(w));
+            setTaskbarEntry(w->winId(), inTaskbar(w), false);   // before Qt maps it
         return false;
     }
 };
@@ -335,7 +335,7 @@ bool writeTaskbar(const PropertyCall& c, const PropertyValue& v)
     if (!w->findChild<QObject*>(QLatin1String(TaskbarKeeper::kName), Qt::FindDirectChildrenOnly))
         new TaskbarKeeper(w);
     if (w->testAttribute(Qt::WA_WState_Created))
-        setTaskbarEntry(w->winId(), v.isOn());
+        setTaskbarEntry(w->winId(), v.isOn(), w->isVisible());
     keepHostFormInPlace(c);
     return true;
 }

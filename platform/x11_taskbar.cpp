@@ -22,13 +22,17 @@ xcb_window_t rootOf(const XcbLibrary& x, xcb_connection_t* c)
     return it.data ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-bool isMapped(const XcbLibrary& x, xcb_connection_t* c, xcb_window_t window)
+bool managerRuns(const XcbLibrary& x, xcb_connection_t* c)
 {
-    Freed attributes(x.xcb_get_window_attributes_reply(c, x.xcb_get_window_attributes(c, window), nullptr));
-    return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    const xcb_atom_t check = atom(x, c, "_NET_SUPPORTING_WM_CHECK");
+    if (check == XCB_ATOM_NONE)
+        return false;
+    Freed reply(x.xcb_get_property_reply(c, x.xcb_get_property(c, 0, rootOf(x, c), check, XCB_ATOM_WINDOW, 0, 1),
+                                         nullptr));
+    return reply && reply->type == XCB_ATOM_WINDOW;
 }
 
-// An unmapped window states it itself; Qt keeps states it does not know when it maps the window.
+// A withdrawn window states it itself; Qt keeps states it does not know when it maps the window.
 void writeState(const XcbLibrary& x, xcb_connection_t* c, xcb_window_t window, xcb_atom_t state, xcb_atom_t skip,
                 bool shown)
 {
@@ -45,7 +49,7 @@ void writeState(const XcbLibrary& x, xcb_connection_t* c, xcb_window_t window, x
                           atoms.constData());
 }
 
-// A mapped window asks the window manager, which owns its state then.
+// A shown window asks the window manager, which owns its state then.
 void askManager(const XcbLibrary& x, xcb_connection_t* c, xcb_window_t window, xcb_atom_t state, xcb_atom_t skip,
                 bool shown)
 {
@@ -63,7 +67,7 @@ void askManager(const XcbLibrary& x, xcb_connection_t* c, xcb_window_t window, x
 
 } // namespace
 
-bool setTaskbarEntry(quint64 windowId, bool shown)
+bool setTaskbarEntry(quint64 windowId, bool shown, bool mapping)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app || QGuiApplication::platformName() != u"xcb" || !windowId)
@@ -78,7 +82,9 @@ bool setTaskbarEntry(quint64 windowId, bool shown)
     const xcb_atom_t skip = atom(*x, c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return false;
-    if (isMapped(*x, c, window))
+    // Asking by the window's own map state would race the manager, which
+    // reads the state when it maps the window, later than it was asked to.
+    if (mapping && managerRuns(*x, c))
         askManager(*x, c, window, state, skip, shown);
     else
         writeState(*x, c, window, state, skip, shown);

@@ -8,7 +8,9 @@
 
 namespace orv {
 
-// False where the GUI application does not run on X.
-bool setTaskbarEntry(quint64 windowId, bool shown);
+// `mapping`: the window is shown or asked to be, so its state belongs to the
+// window manager; else it is withdrawn and carries the state itself. False
+// where the GUI application does not run on X.
+bool setTaskbarEntry(quint64 windowId, bool shown, bool mapping);
 
 } // namespace orv
