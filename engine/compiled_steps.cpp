@@ -103,7 +103,7 @@ struct StepRunner {
         return run();
     }
 
-    void assignElement(const QString& target, const QString& value);
+    void assignElement(Step& s, const QString& value);
     Variable variableOf(StepValue& v);
     Variable valueOf(StepValue& v);
     bool wholeOf(StepValue& v, double& whole, QString& text);
@@ -155,7 +155,7 @@ void StepRunner::assign(Step& s)
             number = arithmetic(s.value.postfix);
         }
         if (s.element) {
-            assignElement(name, formatNumber(number));
+            assignElement(s, formatNumber(number));
             return;
         }
         if (Variable* target = local(s.target)) {
@@ -170,7 +170,7 @@ void StepRunner::assign(Step& s)
     }
     Variable value = valueOf(s.value);
     if (s.element) {
-        assignElement(name, value.text());
+        assignElement(s, value.text());
         return;
     }
     if (Variable* target = local(s.target)) {
@@ -186,10 +186,11 @@ void StepRunner::assign(Step& s)
 }
 
 // The element's indexes are general code: they may read locals and report errors.
-void StepRunner::assignElement(const QString& target, const QString& value)
+void StepRunner::assignElement(Step& s, const QString& value)
 {
     generally([&] {
-        assignVariable(e, target, value);
+        if (const auto indexes = evaluateIndexPieces(e, s.indexPieces))
+            orv::assignElement(e, s.elementName, *indexes, value);
         return 0;
     });
 }
@@ -227,7 +228,10 @@ void StepRunner::append(Step& s)
     } else if (after) {
         *after = Variable(left + right);
     } else {
-        assignElement(statement.analysis.verb, left + right);
+        generally([&] {
+            assignVariable(e, statement.analysis.verb, left + right);
+            return 0;
+        });
     }
 }
 

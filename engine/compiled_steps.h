@@ -67,6 +67,8 @@ struct Step {
     std::vector<int> declared;              // Declare: their slots
     int target = -1;                        // Assign, Append: the local assigned, or -1
     bool element = false;                   // Assign: the target is an element, name（…）
+    QString elementName;                    // Assign to an element: the name and its index texts
+    QStringList indexPieces;
     StepValue value;                        // Assign, Leave (Leave: when it has one); Append: what is appended
     LeaveMemo* leave = nullptr;             // Leave
     bool partial = false;                   // Leave: its verb holds 抜ける, as the verb cache found

@@ -11,6 +11,7 @@
 #include "engine/procedures.h"
 #include "engine/statement_memo.h"
 #include "engine/text_helpers.h"
+#include "engine/variables.h"
 
 namespace orv {
 
@@ -99,7 +100,14 @@ Outcome Builder::build(Step& step, CompiledStatement& s, TextLender& lender, boo
         if (s.value->kind == ValuePlan::Concat)
             return buildAppend(step, s);
         step.kind = Step::Kind::Assign;
-        step.element = !s.plainTarget;
+        if (!s.plainTarget) {
+            auto element = elementTarget(a.verb);
+            if (!element)
+                return Outcome::General;   // a missing bracket is reported the general way
+            step.element = true;
+            step.elementName = std::move(element->name);
+            step.indexPieces = std::move(element->indexPieces);
+        }
         step.target = step.element ? -1 : slotOf(s.targetKey);
         compileValue(step.value, &s.value, &a.object);
         return Outcome::Built;

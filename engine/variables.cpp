@@ -46,8 +46,13 @@ constexpr long long kMaxIndex = 1 << 24;
 
 std::optional<std::vector<long long>> evaluateIndexes(Engine& e, const QString& list)
 {
+    return evaluateIndexPieces(e, splitListPieces(list));
+}
+
+std::optional<std::vector<long long>> evaluateIndexPieces(Engine& e, const QStringList& pieces)
+{
     std::vector<long long> indexes;
-    for (const QString& piece : splitListPieces(list)) {
+    for (const QString& piece : pieces) {
         const std::optional<qint64> value = checkWhole<qint32>(e, toNumber(e, piece));
         if (!value)
             return std::nullopt;
@@ -316,11 +321,21 @@ void assignVariable(Engine& e, const QString& target, const QString& value)
         reportError(e, msg::MissingCloseBracket, IconWarning, target);
         return;
     }
-    const QString name = target.left(open);
-    const auto evaluated = evaluateIndexes(e, target.mid(open + 1, close - open - 1));
-    if (!evaluated)
-        return;
-    const std::vector<long long>& indexes = *evaluated;
+    const auto indexes = evaluateIndexes(e, target.mid(open + 1, close - open - 1));
+    if (indexes)
+        assignElement(e, target.left(open), *indexes, value);
+}
+
+std::optional<ElementTarget> elementTarget(const QString& target)
+{
+    const auto [open, close] = indexBrackets(target);
+    if (open < 0 || close < 0)
+        return std::nullopt;
+    return ElementTarget{target.left(open), splitListPieces(target.mid(open + 1, close - open - 1))};
+}
+
+void assignElement(Engine& e, const QString& name, const std::vector<long long>& indexes, const QString& value)
+{
     for (long long index : indexes)
         if (!checkWithin(e, index, std::numeric_limits<long long>::min(), kMaxIndex))
             return;

@@ -6,6 +6,7 @@
 #include "engine/variable_value.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,15 @@ const Variable* findVariableFolded(const Engine& e, const QString& folded);
 QString readTarget(Engine& e, const QString& target);
 // Stores a value under a name, or into an element: name（f） or name（r,f）.
 void assignVariable(Engine& e, const QString& target, const QString& value);
+// An element target cut once: the name and the index texts of name（…）;
+// none without both brackets.
+struct ElementTarget {
+    QString name;
+    QStringList indexPieces;
+};
+std::optional<ElementTarget> elementTarget(const QString& target);
+// The element store of assignVariable, with its indexes evaluated.
+void assignElement(Engine& e, const QString& name, const std::vector<long long>& indexes, const QString& value);
 // The same as assigning formatNumber(value) to a plain name (no element).
 void assignNumber(Engine& e, const QString& name, double value);
 // The entry a plain name would be stored in, when it exists.
@@ -59,5 +69,6 @@ QString readElement(Engine& e, const QString& value, const QString& indexList);
 QString readElementAt(Engine& e, const Variable& value, const std::vector<long long>& indexes);
 // An index list's whole numbers; nothing (after the message) when one is out of range.
 std::optional<std::vector<long long>> evaluateIndexes(Engine& e, const QString& list);
+std::optional<std::vector<long long>> evaluateIndexPieces(Engine& e, const QStringList& pieces);
 
 } // namespace orv

@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -321,8 +322,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* w = static_cast<OrvWindow*>(watched);
-        if (event->type() == QEvent::Show)
-            setTaskbarEntry(w->winId(), inTaskbar(w), false);   // before Qt maps it
+        if (event->type() != QEvent::Show)
+            return false;
+        // Before Qt maps it the window carries the state; the manager may
+        // still be withdrawing it from before, and drop that, so once the map
+        // is asked for the manager is told as well (it reads that after the map).
+        setTaskbarEntry(w->winId(), inTaskbar(w), false);
+        QTimer::singleShot(0, this, [w] {
+            if (w->isVisible())
+                setTaskbarEntry(w->winId(), inTaskbar(w), true);
+        });
         return false;
     }
 };
