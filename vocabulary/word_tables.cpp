@@ -38,7 +38,8 @@ WordTables buildWordTables()
                                    processWords(),  settingWords(),   systemInfoWords(), channelWords(),
                                    powerWords(),    associationWords(), windowWords(),
                                    pictureWords(),  effectWords(),    transitionWords(),
-                                   addingWords(),   editingWords()};
+                                   addingWords(),   editingWords(),   nativeWords(),
+                                   pluginWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

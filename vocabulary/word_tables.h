@@ -55,6 +55,8 @@ WordFamily effectWords();      // 白黒, モザイク, コントラスト, セ�
 WordFamily transitionWords();  // フェードイン, フェードアウト, スライドイン/アウト, ランダムライン/ドット
 WordFamily addingWords();      // 追加
 WordFamily editingWords();     // 挿入, 戻, 置き換え (on text objects)
+WordFamily nativeWords();      // 呼び出せ, 宣言
+WordFamily pluginWords();      // プラグインのインストール
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv

@@ -34,6 +34,14 @@ int main(void) { orv_engine* e = orv_create(); orv_destroy(e); return 0; }'
   echo "$host" | cc -x c - -o "$root/host" $flags || fail "a host does not build with pkg-config orvrun"
 fi
 
+# The plug-in header is plain C; the example plug-in lies beside the runtime.
+need include/orvrun_plugin.h
+need bin/liborvextra.so
+plugin='#include <orvrun_plugin.h>
+const orv_class* orvrun_plugin_class(int v, const char* n) { (void)v; (void)n; return 0; }'
+echo "$plugin" | cc -x c -std=c99 -Wall -Werror -shared -fPIC -I"$prefix/include" - -o "$root/plugin.so" ||
+  fail "a plug-in does not build against orvrun_plugin.h"
+
 for entry in orvrun.desktop orvrun-edit.desktop; do
   need "share/applications/$entry"
   desktop-file-validate "$prefix/share/applications/$entry" || fail "$entry does not validate"

@@ -6,7 +6,8 @@
 //   ’ status: N             the exit status (0 when not given)
 //   ’ env: NAME=VALUE       an environment variable; $ORVRUN_HOME in VALUE is
 //                           the program's temporary folder, $ORVRUN_PATH the
-//                           runtime under test
+//                           runtime under test, $NATIVE_TEST_LIBRARY the
+//                           library that declared-function tests call
 // A program in another encoding keeps its expected output in NAME.out.
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,9 @@ TEST_P(Program, WritesWhatItExpects)
         ASSERT_GT(eq, 0) << "env: NAME=VALUE";
         env.insert(setting.left(eq), setting.mid(eq + 1)
                                            .replace(QStringLiteral("$ORVRUN_HOME"), home.path())
-                                           .replace(QStringLiteral("$ORVRUN_PATH"), QStringLiteral(ORVRUN_PATH)));
+                                           .replace(QStringLiteral("$ORVRUN_PATH"), QStringLiteral(ORVRUN_PATH))
+                                           .replace(QStringLiteral("$NATIVE_TEST_LIBRARY"),
+                                                    QStringLiteral(ORVRUN_NATIVE_TEST_LIBRARY)));
     }
     // The program runs from a copy beside a copy of the fixtures: a run works
     // in its program's folder, and what it writes there must not land in the

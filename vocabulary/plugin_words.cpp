@@ -1,0 +1,60 @@
+// 「liborvextra.so」をプラグインのインストール: puts a plug-in library into
+// plugins/ under the data root, where identifiers of every program find it.
+// Nothing is registered or run: the file is judged by its ELF header and
+// copied under its own file name.
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/evaluate.h"
+#include "engine/security_gate.h"
+#include "extensions/plugin_object.h"
+#include "platform/data_root.h"
+#include "platform/elf_header.h"
+#include "vocabulary/word_tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace orv {
+
+namespace {
+
+void installPlugin(Engine& e)
+{
+    if (!securityGate(e))
+        return;
+    QString path = evaluate(e, e.ObjectArg).replace(u'\\', u'/');
+    if (QDir::isRelativePath(path) && !e.ProgramFile.isEmpty())
+        path = QFileInfo(e.ProgramFile).absolutePath() + u'/' + path;
+    const QFileInfo file(path);
+    if (!file.isFile() || !isSharedObjectForThisMachine(path)) {
+        reportError(e, kPluginNotFound, IconError, file.fileName());
+        return;
+    }
+    const QString folder = QDir(dataRoot()).filePath(QStringLiteral("plugins"));
+    QFile source(path);
+    QSaveFile target(folder + u'/' + file.fileName());
+    if (!QDir().mkpath(folder) || !source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) ||
+        target.write(source.readAll()) != source.size() || !target.commit()) {
+        reportError(e, msg::CannotSaveFile, IconError, target.fileName());
+        return;
+    }
+    QFile::setPermissions(target.fileName(), QFile::permissions(path));
+}
+
+constexpr auto C = Table::Command;
+
+// Rows of this family, in the order the language registers them.
+const WordRow kPluginWords[] = {
+    {C, 49, "プラグインのインストール", 0, "", installPlugin},
+};
+
+} // namespace
+
+WordFamily pluginWords()
+{
+    return kPluginWords;
+}
+
+} // namespace orv
