@@ -61,8 +61,14 @@ bool Grid::setCellCounts(int rows, int columns)
     const int oldRows = rowCount();
     const int oldColumns = columnCount();
     setUpdatesEnabled(false);
-    setRowCount(rows);
-    setColumnCount(columns);
+    // Columns change while the rows are fewest: a column goes into every row.
+    if (rows < oldRows) {
+        setRowCount(rows);
+        setColumnCount(columns);
+    } else {
+        setColumnCount(columns);
+        setRowCount(rows);
+    }
     if (rows > oldRows || columns > oldColumns)
         shadeFixed();
     setUpdatesEnabled(true);
@@ -133,9 +139,16 @@ bool Grid::fill(int row, int column, const QList<QStringList>& lines)
     setUpdatesEnabled(false);
     {
         const QSignalBlocker quiet(model());
+        // A new cell is made holding its text: a text set afterwards would
+        // look the cell up in the model once more.
         for (qsizetype i = 0; i < lines.size(); ++i)
-            for (qsizetype j = 0; j < lines[i].size(); ++j)
-                setText(int(row + i), int(column + j), lines[i][j]);
+            for (qsizetype j = 0; j < lines[i].size(); ++j) {
+                const int r = int(row + i), c = int(column + j);
+                if (QTableWidgetItem* it = item(r, c))
+                    it->setText(lines[i][j]);
+                else if (!lines[i][j].isEmpty())
+                    setItem(r, c, new QTableWidgetItem(lines[i][j]));
+            }
     }
     setUpdatesEnabled(updates);
     // The model was quiet while filling: the view learns of the block at once.
