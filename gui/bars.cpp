@@ -1,6 +1,7 @@
 #include "gui/bars.h"
 
 #include "gui/image_list.h"
+#include "platform/keyboard_lamps.h"
 
 #include <QApplication>
 #include <QDate>
@@ -347,8 +348,8 @@ void StatusBar::setText(int index, const QString& text)
     refresh();
 }
 
-// Lock keys are followed from the presses that reach the program's window:
-// the desktop tells nothing of the lock lamps without a keyboard server.
+// Without an X server to ask, lock keys are followed from the presses that
+// reach the program's windows.
 bool StatusBar::eventFilter(QObject* watched, QEvent* event)
 {
     // A key goes first to the focus widget (or a window without one), then
@@ -372,6 +373,12 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
 
 void StatusBar::refresh()
 {
+    // The server's lamps where there are any; else the presses followed above.
+    if (const std::optional<KeyboardLamps> lamps = keyboardLamps()) {
+        caps_ = lamps->caps;
+        num_ = lamps->num;
+        scroll_ = lamps->scroll;
+    }
     for (QLabel* label : std::as_const(panels_)) {
         const int kind = label->property(kKind).toInt();
         auto lamp = [label](const QString& word, bool on) {
