@@ -123,6 +123,9 @@ inline const QString ForeignWindowsUnreachable =
     QStringLiteral("このデスクトップでは、ほかのプログラムのウィンドウを操作できません。");
 inline const QString NotActivated = QStringLiteral("%1をアクティブにできません。");
 inline const QString NoActiveWindow = QStringLiteral("キーを送るウィンドウがありません。");
+// Grid errors, shown as error 999 with the description.
+inline const QString GridTooLarge = QStringLiteral("表の大きさが正しくありません（セルは%1個までです）：%2");
+inline const QString GridCellOutside = QStringLiteral("セルの位置が表の外です：%1");
 } // namespace msgtext
 
 // The text of a message of the table with "\n" turned into line breaks and

@@ -422,8 +422,13 @@ void applyTabOrder(QWidget* w)
 // changes size.
 class DockKeeper : public QObject {
 public:
+    // Found by name: without a meta-object of its own, findChild<DockKeeper*>
+    // would take any child object for it.
+    static constexpr char kName[] = "orvDockKeeper";
+
     DockKeeper(QWidget* docked) : QObject(docked), docked_(docked)
     {
+        setObjectName(QLatin1String(kName));
         if (docked->parentWidget())
             docked->parentWidget()->installEventFilter(this);
     }
@@ -459,7 +464,7 @@ void writeDocking(QWidget* w, int docking)
     if (docking < 0 || docking > 4)
         return;
     w->setProperty(kDocking, docking);
-    if (docking != 0 && !w->findChild<DockKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    if (docking != 0 && !w->findChild<QObject*>(QLatin1String(DockKeeper::kName), Qt::FindDirectChildrenOnly))
         new DockKeeper(w);
     DockKeeper::place(w);
 }

@@ -10,7 +10,9 @@
 #include "graphics/turtle_icon.h"
 #include "graphics/turtle_state.h"
 #include "gui/event_routing.h"
+#include "gui/bars.h"
 #include "gui/extended_text.h"
+#include "gui/grid.h"
 #include "gui/list_view.h"
 #include "gui/tree_view.h"
 #include "gui/gui_state.h"
@@ -18,6 +20,7 @@
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
 #include "gui/picture_box.h"
+#include "gui/property_rows.h"
 #include "gui/shape_widget.h"
 #include "gui/turtle_place.h"
 
@@ -28,9 +31,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 
 #include <algorithm>
@@ -249,28 +254,78 @@ int runTimeKey(int counter, int n)
     return counter * 100000 + n;
 }
 
-// List views, tree views and extended texts; the other run-time kinds are not built yet.
+// Every run-time kind but the browser, which is not built yet.
 bool canMakeRunTime(int counter)
 {
-    return counter == 1 || counter == 2 || counter == 12;
+    return counter >= 1 && counter <= 12 && counter != 8 && counter != 9 && counter != 10;
 }
 
 QWidget* newRunTimeWidget(Engine& e, int counter, OrvWindow* window)
 {
-    if (counter == 1) {
+    switch (counter) {
+    case 1: {
         auto* list = new ListView(window);
         list->resize(241, 145);
         return list;
     }
-    if (counter == 12) {
+    case 2: {
+        auto* tree = new TreeView(window);
+        tree->resize(161, 145);
+        tree->makeImageList(e);
+        return tree;
+    }
+    case 3: {
+        auto* bar = new ToolBar(window);
+        bar->resize(window->width(), 28);
+        return bar;
+    }
+    case 4: {
+        auto* bar = new QProgressBar(window);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        bar->resize(201, 21);
+        return bar;
+    }
+    case 5: {
+        auto* slider = new QSlider(Qt::Horizontal, window);
+        slider->setRange(0, 10);
+        slider->setPageStep(5);
+        slider->setTickInterval(1);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->resize(151, 33);
+        return slider;
+    }
+    case 6: {
+        auto* tabs = new TabStrip(window);
+        tabs->resize(241, 161);
+        return tabs;
+    }
+    case 7: {
+        // One panel that sizes itself to its text.
+        auto* bar = new StatusBar(window);
+        bar->addPanel(QString());
+        bar->resize(window->width(), 23);
+        return bar;
+    }
+    case 11: {
+        auto* grid = new Grid(window);
+        grid->resize(241, 145);
+        return grid;
+    }
+    default: {
         auto* text = new xExText(window);
         text->resize(201, 101);
         return text;
     }
-    auto* tree = new TreeView(window);
-    tree->resize(161, 145);
-    tree->makeImageList(e);
-    return tree;
+    }
+}
+
+// Toolbars sit along the top of the window and status bars along its bottom.
+void dockBar(Engine& e, QWidget* widget, int counter)
+{
+    if (counter == 3 || counter == 7)
+        writeProperty(e, widget, QStringLiteral("配置"), prepareValue(e, counter == 3 ? QStringLiteral("1") : QStringLiteral("2")));
 }
 
 QObject* newRunTimeElement(Engine& e, OrvWindow* window, int counter, int n)
@@ -284,6 +339,7 @@ QObject* newRunTimeElement(Engine& e, OrvWindow* window, int counter, int n)
     window->elements(ControlArray::RunTime).insert(runTimeKey(counter, n), widget);
     if (GuiState& gui = guiState(e); gui.Router)
         gui.Router->attachControl(widget);
+    dockBar(e, widget, counter);
     return widget;
 }
 
@@ -314,6 +370,8 @@ QString kindWordOf(const QObject* object)
     if (arrayOf(object) != ControlArray::RunTime)
         return kindWordOf(arrayOf(object));
     const int counter = object->property(kKindCounter).toInt();
+    if (counter == 4)   // both progress-bar words make one kind, called by its newer name
+        return QStringLiteral("プログレスバー");
     for (const KindRow& row : kKinds)
         if (row.array == ControlArray::RunTime && row.counter == counter && counter > 0)
             return QString::fromUtf16(row.word);

@@ -4,7 +4,9 @@
 
 #include "engine/text_helpers.h"
 #include "gui/control_kinds.h"
+#include "gui/bars.h"
 #include "gui/extended_text.h"
+#include "gui/grid.h"
 #include "gui/list_view.h"
 #include "gui/orv_window.h"
 #include "gui/tree_view.h"
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 
 #include <vector>
 
@@ -50,6 +53,11 @@ bool isExtendedText(const QObject* o) { return qobject_cast<const xExText*>(o); 
 bool isWindow(const QObject* o) { return qobject_cast<const OrvWindow*>(o); }
 bool isListView(const QObject* o) { return qobject_cast<const ListView*>(o); }
 bool isTreeView(const QObject* o) { return qobject_cast<const TreeView*>(o); }
+bool isGrid(const QObject* o) { return qobject_cast<const Grid*>(o); }
+bool isToolbar(const QObject* o) { return qobject_cast<const ToolBar*>(o); }
+bool isTabStrip(const QObject* o) { return qobject_cast<const TabStrip*>(o); }
+bool isSlider(const QObject* o) { return qobject_cast<const QSlider*>(o); }
+bool isStatusBar(const QObject* o) { return qobject_cast<const StatusBar*>(o); }
 bool isPictureBox(const QObject* o) { return arrayOf(o) == ControlArray::Picture1; }
 bool isListBox(const QObject* o)
 {
@@ -80,6 +88,11 @@ const KindList kKinds[] = {
     {isExtendedText, extendedTextProperties},
     {isListView, listViewProperties, listViewEntries},
     {isTreeView, treeViewProperties, treeViewEntries},
+    {isGrid, gridProperties},
+    {isToolbar, toolbarProperties, toolbarEntries},
+    {isTabStrip, tabStripProperties, tabStripEntries},
+    {isSlider, sliderProperties},
+    {isStatusBar, statusBarProperties, statusBarEntries},
 };
 
 using RowIndex = QHash<QString, const PropertyRow*>;

@@ -1,5 +1,6 @@
 #include "gui/view_events.h"
 
+#include "gui/bar_events.h"
 #include "gui/extended_text.h"
 #include "gui/item_checks.h"
 #include "gui/list_view.h"
@@ -32,7 +33,7 @@ bool connectViewEvents(QObject* control, QObject* context, const std::function<v
         QObject::connect(text->VBObject(), &QTextEdit::textChanged, context, [run] { run(QStringLiteral("が変化")); });
         return true;
     }
-    return false;
+    return connectBarEvents(control, context, run);
 }
 
 } // namespace orv

@@ -14,6 +14,7 @@ namespace orv {
 #define ORV_XCB_FUNCTIONS(X) \
     X(xcb, xcb_change_keyboard_mapping) X(xcb, xcb_change_property) X(xcb, xcb_configure_window) X(xcb, xcb_connection_has_error) \
     X(xcb, xcb_flush) X(xcb, xcb_get_input_focus) X(xcb, xcb_get_input_focus_reply) \
+    X(xcb, xcb_get_keyboard_control) X(xcb, xcb_get_keyboard_control_reply) \
     X(xcb, xcb_get_keyboard_mapping) X(xcb, xcb_get_keyboard_mapping_keysyms) \
     X(xcb, xcb_get_keyboard_mapping_keysyms_length) X(xcb, xcb_get_keyboard_mapping_reply) \
     X(xcb, xcb_get_property) X(xcb, xcb_get_property_reply) X(xcb, xcb_get_property_value) \
