@@ -38,7 +38,7 @@ WordTables buildWordTables()
                                    processWords(),  settingWords(),   systemInfoWords(), channelWords(),
                                    powerWords(),    associationWords(), windowWords(),
                                    pictureWords(),  effectWords(),    transitionWords(),
-                                   addingWords(),   editingWords()};
+                                   addingWords(),   editingWords(),  choiceWords(),  menuWords(),    printWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

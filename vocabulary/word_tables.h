@@ -55,6 +55,9 @@ WordFamily effectWords();      // 白黒, モザイク, コントラスト, セ�
 WordFamily transitionWords();  // フェードイン, フェードアウト, スライドイン/アウト, ランダムライン/ドット
 WordFamily addingWords();      // 追加
 WordFamily editingWords();     // 挿入, 戻, 置き換え (on text objects)
+WordFamily choiceWords();     // 選択 (the common dialogs)
+WordFamily menuWords();       // ポップアップメニュー
+WordFamily printWords();      // 印刷
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv
