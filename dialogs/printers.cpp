@@ -3,6 +3,7 @@
 #include "dialogs/line_dialogs.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
+#include "graphics/drawing_surface.h"
 #include "gui/common_dialog.h"
 #include "platform/data_root.h"
 #include "platform/special_folders.h"
@@ -17,6 +18,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+
+#include <QPointer>
 
 #include <memory>
 
@@ -38,6 +41,9 @@ public:
     double y = 0;
     int page = 1;
     QString pdfPath;
+    // The page as a drawing place, and how it looks with nothing drawn.
+    QPointer<DrawingSurface> drawing;
+    QImage blank;
 };
 
 void endWithTheRun(Engine& e, PrinterHolder& h);
@@ -114,6 +120,22 @@ bool beginDocument(Engine& e, PrinterHolder& h)
     h.y = 0;
     h.page = 1;
     return true;
+}
+
+// What the drawing words put on the page goes onto the printed page.
+void flushDrawing(Engine& e, PrinterHolder& h)
+{
+    if (!h.drawing)
+        return;
+    const QImage drawn = h.drawing->image();
+    if (drawn == h.blank || !beginDocument(e, h))
+        return;
+    h.painter->drawImage(QRectF(0, 0, drawn.width() * h.printer->resolution() / 72.0,
+                                drawn.height() * h.printer->resolution() / 72.0),
+                         drawn);
+    h.pageHasContent = true;
+    h.drawing->clear();
+    h.blank = h.drawing->image();
 }
 
 void newPage(PrinterHolder& h)
@@ -271,6 +293,7 @@ void printPicture(Engine& e, const QImage& picture, double screenDpi)
 void startNextPage(Engine& e)
 {
     PrinterHolder& h = holder(e);
+    flushDrawing(e, h);
     if (!beginDocument(e, h))
         return;
     if (h.pageHasContent)
@@ -280,6 +303,8 @@ void startNextPage(Engine& e)
 void endDocument(Engine& e)
 {
     auto* found = commonDialog(e).findChild<PrinterHolder*>(QString(), Qt::FindDirectChildrenOnly);
+    if (found)
+        flushDrawing(e, *found);
     if (!found || !found->painter)
         return;
     PrinterHolder& h = *found;
@@ -291,6 +316,21 @@ void endDocument(Engine& e)
     }
     if (isPdf(h))
         tellPdfPath(e, h.pdfPath);
+}
+
+QWidget* printerPage(Engine& e)
+{
+    PrinterHolder& h = holder(e);
+    if (!h.drawing) {
+        const QSizeF points = currentPrinter(e).pageLayout().paintRect(QPageLayout::Point).size();
+        h.drawing = new DrawingSurface;
+        h.drawing->setAttribute(Qt::WA_DontShowOnScreen);
+        h.drawing->resize(points.toSize());
+        h.drawing->setBackColour(Qt::white);
+        h.blank = h.drawing->image();
+        QObject::connect(&h, &QObject::destroyed, h.drawing, &QObject::deleteLater);
+    }
+    return h.drawing;
 }
 
 void printRichText(Engine& e, QObject* textEdit)

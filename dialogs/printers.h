@@ -46,8 +46,12 @@ void printText(Engine& e, const QString& text, const QFont& font, const QColor& 
 void printPicture(Engine& e, const QImage& picture, double screenDpi);
 // A new page, unless the current one is still empty.
 void startNextPage(Engine& e);
-// Sends the document to the printer; "PDF" tells where it wrote it.
+// Sends the document to the printer, with what was drawn on the page;
+// "PDF" tells where it wrote it.
 void endDocument(Engine& e);
+// 場所はプリンタ: the page as a drawing place, in points; what is drawn on
+// it goes onto the printed page when the page ends.
+QWidget* printerPage(Engine& e);
 // Rich text printed by its own document; ends any open document first.
 void printRichText(Engine& e, QObject* textEdit);
 

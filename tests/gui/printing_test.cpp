@@ -80,7 +80,7 @@ private Q_SLOTS:
     void longTextGoesOnOverPagesAndEveryLineIsPrinted()
     {
         PrinterDialogAnswer answer(true);
-        test::EventProgram p(QStringLiteral("Tは、「」\nIを1から150まで繰り返す\n  Tに「行［I］」＆改行を足す\n終わり\n"
+        test::EventProgram p(QStringLiteral("Tは、「」\nIに1から150まで繰り返す\n  Tは、T＆「行［I］［改行］」\n繰り返し終わり\n"
                                             "プリンタのプリンタ名を表示\nTを印刷\n"));
         QCOMPARE(answer.shown, 1);
         QCOMPARE(p.shown().value(0), QStringLiteral("PDF"));
@@ -120,6 +120,16 @@ private Q_SLOTS:
         QVERIFY(p.ui.errors[1].text.contains(QStringLiteral("プリンタ番号が正しくありません。")));
         QCOMPARE(p.variable(QStringLiteral("S")), QStringLiteral("A4"));
         QCOMPARE(p.variable(QStringLiteral("C")), QStringLiteral("1"));
+    }
+
+    void drawingOnThePrinterGoesOntoThePage()
+    {
+        PrinterDialogAnswer answer(true);
+        test::EventProgram p(QStringLiteral("場所はプリンタ\n0,0から100,100で塗りつぶして四角形\n「」を印刷\n"
+                                            "場所はプリンタ9\n"));
+        QCOMPARE(pagesOf(documents() + QStringLiteral("orvrun.pdf")), 1);
+        QCOMPARE(p.ui.errors.size(), size_t(1));
+        QVERIFY(p.ui.errors[0].text.contains(QStringLiteral("プリンタ番号が正しくありません。")));
     }
 
     void cancellingTheDialogPrintsNothing()
