@@ -112,7 +112,7 @@ private Q_SLOTS:
             mode = d->fileMode();
             filters = d->nameFilters();
             d->selectFile(dir.filePath(QStringLiteral("a.txt")));
-            d->accept();
+            static_cast<QDialog*>(d)->accept();
         });
         test::EventProgram p(QStringLiteral("選択ウィンドウのフィルタは、「テキスト|*.txt|すべて|*.*」\n"
                                             "開くファイルを選択\nFは、選択ウィンドウのファイル名\n"));
@@ -125,7 +125,7 @@ private Q_SLOTS:
         Answer<QFileDialog> several([&](QFileDialog* d) {
             mode = d->fileMode();
             d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"a.txt\" \"b.txt\""));
-            d->accept();
+            static_cast<QDialog*>(d)->accept();
         });
         test::EventProgram q(QStringLiteral("選択ウィンドウのファイルの詳細設定は、複数選択\n"
                                             "開くファイルを選択\nFは、選択ウィンドウのファイル名\n"));
@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         const QString menus = QStringLiteral(
             "ウィンドウ2を作る\nメニューファイルを作る\nサブメニュー開くを作る\nサブメニュー-を作る\n"
-            "サブメニュー終了を作る\nサブメニュー＞最近を作る\nサブメニュー一\tCtrl+1を作る\nサブメニュー＜を作る\n");
+            "サブメニュー終了を作る\nサブメニュー＞最近を作る\nサブメニュー「一」＆タブ＆「Ctrl+1」を作る\nサブメニュー＜を作る\n");
         test::EventProgram p(menus + QStringLiteral("手順は　ウィンドウ2のファイルの開くをクリック\n  「窓2の開く」を表示\n終わり\n"
                                                     "手順は　ファイルの最近の一をクリック\n  「最近の一」を表示\n終わり\n"));
         auto* window = qobject_cast<QWidget*>(resolveObject(p.e, QStringLiteral("ウィンドウ2"), true));
@@ -156,7 +156,9 @@ private Q_SLOTS:
         QMenu* recent = actionNamed(file, QStringLiteral("最近"))->menu();
         QVERIFY(recent);
         // The text after the tab is shown as the shortcut; the path ends before it.
-        actionNamed(recent, QStringLiteral("一\tCtrl+1"))->trigger();
+        QAction* one = actionNamed(recent, QStringLiteral("一\tCtrl+1"));
+        QVERIFY(one);
+        one->trigger();
         QCOMPARE(p.shown(), (QStringList{QStringLiteral("窓2の開く"), QStringLiteral("最近の一")}));
 
         // Without the window's own procedure, the path alone.

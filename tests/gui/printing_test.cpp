@@ -125,8 +125,8 @@ private Q_SLOTS:
     void drawingOnThePrinterGoesOntoThePage()
     {
         PrinterDialogAnswer answer(true);
-        test::EventProgram p(QStringLiteral("場所はプリンタ\n0,0から100,100で塗りつぶして四角形\n「」を印刷\n"
-                                            "場所はプリンタ9\n"));
+        test::EventProgram p(QStringLiteral("場所は、プリンタ\n0,0から100,100で塗りつぶして四角形\n「」を印刷\n"
+                                            "場所は、プリンタ9\n"));
         QCOMPARE(pagesOf(documents() + QStringLiteral("orvrun.pdf")), 1);
         QCOMPARE(p.ui.errors.size(), size_t(1));
         QVERIFY(p.ui.errors[0].text.contains(QStringLiteral("プリンタ番号が正しくありません。")));
