@@ -1,5 +1,6 @@
 #include "dialogs/find_dialog.h"
 
+#include "dialogs/line_dialogs.h"
 #include "engine/engine.h"
 #include "engine/run_loop.h"
 #include "gui/gui_state.h"
@@ -20,6 +21,30 @@ namespace {
 
 constexpr int kInformationIcon = 64;
 QPointer<FindDialog> openDialog;
+
+// On a terminal the dialog is answered a line at a time: 次 finds the next,
+// 置換 replaces and finds, すべて replaces all; the end of input closes it.
+void answerFindInLines(Engine& e, LineDialogs& lines, QObject* textObject, const QString& findText,
+                       bool replaceMode, const QString& replaceText)
+{
+    FindDialog dialog(e, textObject, replaceMode, nullptr);
+    openDialog = &dialog;
+    dialog.setFindText(findText);
+    dialog.setReplaceText(replaceText);
+    lines.askLine(replaceMode ? QStringLiteral("置換（次、置換、すべて）") : QStringLiteral("検索（次）"));
+    while (const std::optional<QString> answer = lines.answerLine()) {
+        const QString command = answer->trimmed();
+        if (command == u"次")
+            dialog.findNext();
+        else if (replaceMode && command == u"置換")
+            dialog.replaceOne();
+        else if (replaceMode && command == u"すべて")
+            dialog.replaceAll();
+        else
+            lines.hintLine(replaceMode ? QStringLiteral("（次、置換、すべて のどれかを入力してください）")
+                                       : QStringLiteral("（次 を入力してください）"));
+    }
+}
 
 } // namespace
 
@@ -117,6 +142,10 @@ void showFind(Engine& e, QObject* textObject, const QString& findText, bool repl
 {
     if (openDialog)
         return;
+    if (LineDialogs* lines = lineDialogs(e)) {
+        answerFindInLines(e, *lines, textObject, findText, replaceMode, replaceText);
+        return;
+    }
     GuiState& gui = guiState(e);
     auto* owner = qobject_cast<QWidget*>(textObject);
     QPointer<FindDialog> dialog = new FindDialog(e, textObject, replaceMode, owner ? owner->window() : gui.MainWindow);

@@ -131,6 +131,11 @@ OrvColour colourValue(Engine& e, const QString& text)
     return colourFromText(trimBlanks(evaluate(e, text)));
 }
 
+OrvColour colourOfText(const QString& text)
+{
+    return colourFromText(trimBlanks(text));
+}
+
 QString colourText(OrvColour colour)
 {
     return colourText(qint64(colour));

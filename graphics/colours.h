@@ -17,6 +17,8 @@ using OrvColour = qint32;
 // a palette number 0-15, a system colour 16-22, "&hRRGGBB", "&h" + 8 digits,
 // or "#" + a decimal colour value. The text is evaluated first.
 OrvColour colourValue(Engine& e, const QString& text);
+// The same from a text as it stands, not evaluated (what a user typed).
+OrvColour colourOfText(const QString& text);
 // "&hRRGGBB" with upper-case digits, red first; "&h" + 8 digits for system colours.
 QString colourText(OrvColour colour);
 

@@ -17,6 +17,7 @@
 #include "gui/tree_view.h"
 #include "gui/gui_state.h"
 #include "gui/make_window.h"
+#include "gui/menu_hooks.h"
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
 #include "gui/picture_box.h"
@@ -457,8 +458,11 @@ QObject* makeObject(Engine& e, const QString& text, bool show)
     if (!windowKindOf(text).isEmpty())
         return makeWindow(e, text, show);
     if (text.startsWith(u"メニュー") || text.startsWith(u"サブメニュー")) {
-        reportError(e, msg::NotAvailableYet, IconInformation,
-                    text.startsWith(u"メニュー") ? QStringLiteral("メニュー") : QStringLiteral("サブメニュー"));
+        if (menuHooks().makeEntry)
+            menuHooks().makeEntry(e, text);
+        else
+            reportError(e, msg::NotAvailableYet, IconInformation,
+                        text.startsWith(u"メニュー") ? QStringLiteral("メニュー") : QStringLiteral("サブメニュー"));
         return nullptr;
     }
     QString name = text;

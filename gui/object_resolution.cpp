@@ -5,6 +5,7 @@
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 #include "graphics/turtle_state.h"
+#include "gui/common_dialog.h"
 #include "gui/gui_state.h"
 #include "gui/make_control.h"
 #include "gui/make_window.h"
@@ -69,10 +70,8 @@ QObject* fixedWord(Engine& e, const QString& text, bool quiet, bool& handled)
     }
     if (text == u"ウィンドウ０")
         return guiState(e).MainWindow.data();
-    if (text == u"選択ウィンドウ") {
-        GuiState* gui = existingGuiState(e);
-        return gui ? gui->CommonDialog.data() : nullptr;
-    }
+    if (text == u"選択ウィンドウ")
+        return &commonDialog(e);
     if (!windowKindOf(text).isEmpty()) {
         if (!existingGuiState(e))
             return nullptr;

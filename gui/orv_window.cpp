@@ -1,5 +1,7 @@
 #include "gui/orv_window.h"
 
+#include <QMenuBar>
+
 namespace orv {
 
 // Client area 4680 x 3195 twips at 15 twips per pixel, white, as every new
@@ -19,6 +21,9 @@ void OrvWindow::resetToDesign()
 {
     arrays_.clear();
     bag_.clear();
+    // The menu bar the last run built, and its entries.
+    delete findChild<QObject*>(QStringLiteral("orvMenus"), Qt::FindDirectChildrenOnly);
+    delete findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     Tag.clear();
     WindowType.clear();
     setWindowState(Qt::WindowNoState);

@@ -4,6 +4,7 @@
 #include "engine/errors.h"
 #include "engine/text_helpers.h"
 #include "gui/gui_state.h"
+#include "gui/menu_hooks.h"
 #include "gui/object_properties.h"
 #include "gui/object_registry.h"
 #include "gui/object_resolution.h"
@@ -14,9 +15,9 @@ namespace orv {
 
 namespace {
 
-// Owners served by subsystems of their own (menus, the tray icon);
-// until those exist, a read answers empty and a write says plainly that it
-// cannot be done yet.
+// Owners served by subsystems of their own (menus, the tray icon, printers);
+// without them, a read answers empty and a write says plainly that it
+// cannot be done.
 bool ownedElsewhere(const QString& owner)
 {
     static const QString owners[] = {
@@ -25,7 +26,7 @@ bool ownedElsewhere(const QString& owner)
     for (const QString& o : owners)
         if (owner == o)
             return true;
-    return false;
+    return owner.startsWith(u"プリンタ");   // プリンタ, プリンタ2
 }
 
 // 呼び出し元の…: the host that runs the engine answers.
@@ -83,6 +84,8 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
         return media::attribute(e, owner, property, value, mode == PropertyMode::Set, quiet);
     }
     if (ownedElsewhere(owner)) {
+        if (menuHooks().attribute)
+            return menuHooks().attribute(e, owner, property, value, mode);
         if (mode == PropertyMode::Set)
             reportError(e, msg::NotAvailableYet, IconInformation, owner + u'の' + property);
         return {};

@@ -3,6 +3,7 @@
 #include "gui/property_rows.h"
 
 #include "engine/text_helpers.h"
+#include "gui/common_dialog.h"
 #include "gui/control_kinds.h"
 #include "gui/bars.h"
 #include "gui/extended_text.h"
@@ -74,6 +75,7 @@ struct KindList {
     bool (*is)(const QObject*);
     PropertyFamily (*rows)();
     EntryAccess (*entries)() = nullptr;
+    bool ownRowsOnly = false;   // not a control: the common rows never apply
 };
 
 // The kinds in the order they are asked; the first that owns the object answers.
@@ -93,6 +95,7 @@ const KindList kKinds[] = {
     {isTabStrip, tabStripProperties, tabStripEntries},
     {isSlider, sliderProperties},
     {isStatusBar, statusBarProperties, statusBarEntries},
+    {isCommonDialog, commonDialogProperties, nullptr, true},
 };
 
 using RowIndex = QHash<QString, const PropertyRow*>;
@@ -132,9 +135,12 @@ std::vector<const PropertyRow*> rowsFor(const QObject* object, const QString& na
 {
     const std::vector<RowIndex>& indexes = rowIndexes();
     std::vector<const PropertyRow*> rows;
-    if (const KindList* kind = kindOf(object))
+    const KindList* kind = kindOf(object);
+    if (kind)
         if (const PropertyRow* row = indexes[size_t(kind - kKinds)].value(name))
             rows.push_back(row);
+    if (kind && kind->ownRowsOnly)
+        return rows;
     if (const PropertyRow* row = indexes.back().value(name))
         rows.push_back(row);
     return rows;

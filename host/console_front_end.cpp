@@ -62,6 +62,10 @@ std::optional<QString> ConsoleFrontEnd::inputBox(const QString& prompt, const QS
     return readLine();
 }
 
+void ConsoleFrontEnd::askLine(const QString& text) { writeLine(stdout, text); }
+void ConsoleFrontEnd::hintLine(const QString& text) { writeLine(stderr, text); }
+std::optional<QString> ConsoleFrontEnd::answerLine() { return readLine(); }
+
 // Off screen nobody clicks or types: only the program's own timers can
 // still bring an event, so a wait without one would never end.
 bool ConsoleFrontEnd::canReceiveEvents() const

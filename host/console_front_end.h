@@ -2,11 +2,12 @@
 // standard input, error reports go to standard error without waiting.
 #pragma once
 
+#include "dialogs/line_dialogs.h"
 #include "engine/engine.h"
 
 namespace orv {
 
-class ConsoleFrontEnd : public UserInterface {
+class ConsoleFrontEnd : public UserInterface, public LineDialogs {
 public:
     int messageBox(const QString& text, int style, const QString& title) override;
     int errorBox(const QString& text, int style, const QString& title) override;
@@ -14,6 +15,10 @@ public:
                                     const QString& initial) override;
     void processEvents() override;
     bool canReceiveEvents() const override;
+
+    void askLine(const QString& text) override;
+    void hintLine(const QString& text) override;
+    std::optional<QString> answerLine() override;
 };
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #include "host/open_libraries.h"
 
+#include "dialogs/open_dialogs.h"
 #include "gui/gui_state.h"
 #include "vocabulary/word_tables.h"
 
@@ -9,6 +10,7 @@ void openLibraries(Engine& e)
 {
     openVocabulary(e);
     openObjects(e);
+    openDialogs();
 }
 
 } // namespace orv

@@ -2,6 +2,7 @@
 // objects.
 #include "vocabulary/word_tables.h"
 
+#include "dialogs/tray_icon.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
@@ -21,7 +22,7 @@ void addEntries(Engine& e)
     const QStringList parts = particleArgs(e, {u"を", u"に", u"で", u"として"});
     const QString target = parts[1];
     if (trimBlanks(target) == u"タスクトレイ") {
-        reportError(e, msg::NotAvailableYet, IconInformation, QStringLiteral("タスクトレイに追加"));
+        addTrayIcon(e);
         return;
     }
     QString ownerText = target;

@@ -2,6 +2,7 @@
 // 最背面, 焦点, 移動開始, 手前, について, について終わり.
 #include "vocabulary/word_tables.h"
 
+#include "dialogs/tray_icon.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/run_loop.h"
@@ -89,7 +90,7 @@ void deleteNamed(Engine& e)
         item = argument.mid(of);
     }
     if (owner == u"タスクトレイ") {
-        reportError(e, msg::NotAvailableYet, IconInformation, owner);
+        removeTrayIcon(e);
         return;
     }
     // ウィンドウ2のボタン1: a control named through its window.

@@ -22,13 +22,8 @@ constexpr Handler NA = notAvailableYet;
 const WordRow kPendingWords[] = {
     // Commands.
     {C, 12, "使う,使", 1, "", NA},
-    {C, 21, "選択", 1, "", NA},
-    {C, 26, "印刷", 0, "", NA},
-    {C, 74, "ポップアップメニュー", 1, "", NA},
     // Hiragana spellings of commands; registered after every main row, with count 0.
     {C, 133, "つかう", 0, "", NA},
-    {C, 139, "せんたく", 0, "", NA},
-    {C, 144, "いんさつ", 0, "", NA},
 };
 
 WordFamily pendingWords() { return kPendingWords; }

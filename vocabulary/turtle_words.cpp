@@ -3,6 +3,7 @@
 // pen's settings and the colour functions.
 #include "vocabulary/word_tables.h"
 
+#include "dialogs/printers.h"
 #include "engine/argument_checks.h"
 #include "engine/arguments.h"
 #include "engine/engine.h"
@@ -400,7 +401,19 @@ void setPlace(Engine& e)
 {
     const QString name = trimBlanks(e.ObjectArg);
     if (name.startsWith(u"プリンタ")) {
-        reportError(e, msg::NotAvailableYet, IconInformation, name);
+        // プリンタ2: that printer becomes current first.
+        const QString number = trimBlanks(name.mid(4));
+        if (!number.isEmpty()) {
+            const QStringList printers = printerNames();
+            const double n = isNumeric(number) ? numericValue(number) : 0;
+            if (n < 1 || n > printers.size()) {
+                reportError(e, msg::BadPrinterNumber, IconWarning);
+                return;
+            }
+            choosePrinter(e, printers[int(n) - 1]);
+        }
+        turtle(e);
+        guiState(e).CurrentContainer = printerPage(e);
         return;
     }
     turtle(e);

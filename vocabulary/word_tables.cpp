@@ -39,7 +39,7 @@ WordTables buildWordTables()
                                    powerWords(),    associationWords(), windowWords(),
                                    pictureWords(),  effectWords(),    transitionWords(),
                                    addingWords(),   editingWords(),   nativeWords(),
-                                   pluginWords()};
+                                   pluginWords(),   choiceWords(),    menuWords(),    printWords()};
 
     std::vector<const WordRow*> rows;
     std::set<std::pair<int, int>> built;

@@ -57,6 +57,9 @@ WordFamily addingWords();      // 追加
 WordFamily editingWords();     // 挿入, 戻, 置き換え (on text objects)
 WordFamily nativeWords();      // 呼び出せ, 宣言
 WordFamily pluginWords();      // プラグインのインストール
+WordFamily choiceWords();     // 選択 (the common dialogs)
+WordFamily menuWords();       // ポップアップメニュー
+WordFamily printWords();      // 印刷
 WordFamily pendingWords();     // words whose behaviour is not built yet
 
 } // namespace orv

@@ -1,0 +1,274 @@
+#include "dialogs/common_dialogs.h"
+
+#include "dialogs/box_placement.h"
+#include "dialogs/line_dialogs.h"
+#include "dialogs/printers.h"
+#include "engine/engine.h"
+#include "engine/text_helpers.h"
+#include "graphics/colours.h"
+#include "gui/common_dialog.h"
+#include "gui/gui_state.h"
+#include "gui/orv_window.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace orv {
+
+namespace {
+
+constexpr char kFolderPrompt[] = "フォルダを選択してください。";
+
+QWidget* ownerWindow(Engine& e)
+{
+    GuiState& gui = guiState(e);
+    return gui.CurrentWindow ? static_cast<QWidget*>(gui.CurrentWindow.data()) : gui.MainWindow.data();
+}
+
+// What the user typed, as a path of this system, absolute from the current folder.
+QString typedPath(const QString& typed)
+{
+    QString path = typed.trimmed();
+    path.replace(u'\\', u'/');
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+// One line asked, one read, until the answer names what must exist; an empty
+// line or the end of input cancels.
+std::optional<QString> askPath(LineDialogs& lines, const QString& question, bool fileMustExist, bool folder)
+{
+    lines.askLine(question);
+    while (const std::optional<QString> answer = lines.answerLine()) {
+        if (answer->trimmed().isEmpty())
+            return std::nullopt;
+        const QString path = typedPath(*answer);
+        const QFileInfo info(path);
+        if (folder && !info.isDir())
+            lines.hintLine(QStringLiteral("（「%1」というフォルダはありません。あるフォルダの名前を入力してください）")
+                               .arg(answer->trimmed()));
+        else if (fileMustExist && !info.isFile())
+            lines.hintLine(QStringLiteral("（「%1」というファイルはありません。あるファイルの名前を入力してください）")
+                               .arg(answer->trimmed()));
+        else
+            return path;
+    }
+    return std::nullopt;
+}
+
+QString fileQuestion(const PellComdlg& d, const QString& kindWord)
+{
+    return d.DialogTitle.isEmpty() ? kindWord : d.DialogTitle;
+}
+
+// The chosen files as FileName holds them: one path, or a list of several.
+QString joinedFiles(const QStringList& files)
+{
+    if (files.size() == 1)
+        return files.front();
+    QStringList escaped;
+    for (const QString& file : files)
+        escaped.append(escapeElement(file));
+    return escaped.join(u',');
+}
+
+QString runFileDialog(Engine& e, bool save, const QString& filter, const QString& folder)
+{
+    PellComdlg& d = commonDialog(e);
+    d.Cancel = false;
+    const QString filters = filter.isEmpty() ? d.Filter : filter;
+    const QString start = folder.isEmpty() ? QDir::currentPath() : folder;
+    const qint32 flags = d.Flags;
+
+    if (LineDialogs* lines = lineDialogs(e)) {
+        const bool mustExist = !save && (flags == 0 || (flags & (fileflag::FileMustExist | fileflag::PathMustExist)));
+        const std::optional<QString> path =
+            askPath(*lines, fileQuestion(d, save ? QStringLiteral("保存するファイル") : QStringLiteral("開くファイル")),
+                    mustExist, false);
+        if (!path) {
+            d.Cancel = true;
+            return {};
+        }
+        d.FileName = *path;
+        return *path;
+    }
+
+    QFileDialog dialog(ownerWindow(e), d.DialogTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList names = nameFilters(filters);
+    if (!names.isEmpty())
+        dialog.setNameFilters(names);
+    dialog.setDirectory(typedPath(start));
+    if (!d.FileName.isEmpty())
+        dialog.selectFile(QString(d.FileName).replace(u'\\', u'/'));
+    if (flags & fileflag::NoDereferenceLinks)
+        dialog.setOption(QFileDialog::DontResolveSymlinks);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(flags & fileflag::OverwritePrompt));
+    } else if (flags & fileflag::AllowMultiSelect) {
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    } else if (flags == 0 || (flags & (fileflag::FileMustExist | fileflag::PathMustExist))) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    placeWhenShown(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        d.Cancel = true;
+        return {};
+    }
+    d.FileName = joinedFiles(dialog.selectedFiles());
+    return d.FileName;
+}
+
+} // namespace
+
+QString showOpen(Engine& e, const QString& filter, const QString& folder)
+{
+    return runFileDialog(e, false, filter, folder);
+}
+
+QString showSave(Engine& e, const QString& filter, const QString& folder)
+{
+    return runFileDialog(e, true, filter, folder);
+}
+
+QString showDir(Engine& e, const QString& folder)
+{
+    PellComdlg& d = commonDialog(e);
+    d.Cancel = false;
+    const QString prompt = QString::fromUtf8(kFolderPrompt);
+    if (LineDialogs* lines = lineDialogs(e)) {
+        const std::optional<QString> path = askPath(*lines, prompt, false, true);
+        if (!path) {
+            d.Cancel = true;
+            return {};
+        }
+        return withSlash(*path);
+    }
+    QFileDialog dialog(ownerWindow(e), prompt);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty()) {
+        const QString start = typedPath(folder);
+        dialog.setDirectory(QFileInfo(start).isDir() ? start : QFileInfo(start).path());
+    }
+    placeWhenShown(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        d.Cancel = true;
+        return {};
+    }
+    return withSlash(dialog.selectedFiles().front());
+}
+
+qint32 showColor(Engine& e)
+{
+    PellComdlg& d = commonDialog(e);
+    d.Cancel = false;
+    if (LineDialogs* lines = lineDialogs(e)) {
+        lines->askLine(QStringLiteral("色"));
+        const std::optional<QString> answer = lines->answerLine();
+        if (!answer || answer->trimmed().isEmpty()) {
+            d.Cancel = true;
+            return 0;
+        }
+        d.Color = colourOfText(answer->trimmed());
+        return d.Color;
+    }
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, toQColor(d.CustColors[size_t(i)]));
+    QColorDialog dialog(toQColor(d.Color), ownerWindow(e));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    placeWhenShown(dialog);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < 16; ++i)
+        d.CustColors[size_t(i)] = fromQColor(QColorDialog::customColor(i));
+    if (!accepted) {
+        d.Cancel = true;
+        return 0;
+    }
+    d.Color = fromQColor(dialog.selectedColor());
+    return d.Color;
+}
+
+QString showFont(Engine& e)
+{
+    PellComdlg& d = commonDialog(e);
+    d.Cancel = false;
+    if (LineDialogs* lines = lineDialogs(e)) {
+        lines->askLine(QStringLiteral("フォント"));
+        const std::optional<QString> answer = lines->answerLine();
+        if (!answer || answer->trimmed().isEmpty()) {
+            d.Cancel = true;
+            return {};
+        }
+        d.FontName = answer->trimmed();
+        return d.FontName;
+    }
+    QWidget* owner = ownerWindow(e);
+    QFont font = owner ? owner->font() : QFont();
+    if (!d.FontName.isEmpty())
+        font.setFamily(d.FontName);
+    if (d.FontSize > 0 && std::isfinite(d.FontSize))
+        font.setPointSizeF(std::min(double(d.FontSize), 1000.0));
+    font.setBold(d.FontBold);
+    font.setItalic(d.FontItalic);
+    font.setUnderline(d.FontUnderline);
+    font.setStrikeOut(d.FontStrikethrough);
+    QFontDialog dialog(font, owner);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    placeWhenShown(dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        d.Cancel = true;
+        return {};
+    }
+    const QFont chosen = dialog.selectedFont();
+    d.FontName = chosen.family();
+    d.FontSize = float(std::lround(chosen.pointSizeF()));
+    d.FontBold = chosen.weight() > QFont::Normal;
+    d.FontItalic = chosen.italic();
+    d.FontUnderline = chosen.underline();
+    d.FontStrikethrough = chosen.strikeOut();
+    return d.FontName;
+}
+
+bool showPrintPage(Engine& e, int)
+{
+    PellComdlg& d = commonDialog(e);
+    d.Cancel = false;
+    QPrinter& printer = currentPrinter(e);
+    // On a terminal the page stays as it is set.
+    if (lineDialogs(e))
+        return true;
+    printer.setPageMargins(QMarginsF(d.MarginLeft, d.MarginTop, d.MarginRight, d.MarginBottom),
+                           QPageLayout::Millimeter);
+    QPageSetupDialog dialog(&printer, ownerWindow(e));
+    if (dialog.exec() != QDialog::Accepted) {
+        d.Cancel = true;
+        return false;
+    }
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    d.MarginLeft = float(margins.left());
+    d.MarginTop = float(margins.top());
+    d.MarginRight = float(margins.right());
+    d.MarginBottom = float(margins.bottom());
+    return true;
+}
+
+} // namespace orv

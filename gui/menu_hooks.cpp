@@ -1,0 +1,11 @@
+#include "gui/menu_hooks.h"
+
+namespace orv {
+
+MenuHooks& menuHooks()
+{
+    static MenuHooks hooks;
+    return hooks;
+}
+
+} // namespace orv
