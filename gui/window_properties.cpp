@@ -321,8 +321,9 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* w = static_cast<OrvWindow*>(watched);
-        if (event->type() != QEvent::Show)
+        // Also reached while the window is being destroyed, when it is no longer an OrvWindow.
+        auto* w = event->type() == QEvent::Show ? qobject_cast<OrvWindow*>(watched) : nullptr;
+        if (!w)
             return false;
         // Before Qt maps it the window carries the state; the manager may
         // still be withdrawing it from before, and drop that, so once the map

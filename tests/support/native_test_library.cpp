@@ -46,7 +46,8 @@ int add_to(int64_t* place, int n)
 
 const char* greeting() { return "こんにちは"; }
 
-int crash_here(int* nowhere)
+// A real fault even in a sanitized build, where the null read would be caught as undefined first.
+__attribute__((no_sanitize("undefined", "address"))) int crash_here(int* nowhere)
 {
     return *static_cast<volatile int*>(nowhere);
 }
