@@ -328,7 +328,8 @@ QWidget* printerPage(Engine& e)
         h.drawing->resize(points.toSize());
         h.drawing->setBackColour(Qt::white);
         h.blank = h.drawing->image();
-        QObject::connect(&h, &QObject::destroyed, h.drawing, &QObject::deleteLater);
+        // Deleted with the holder at once: no event loop may run after the last run.
+        QObject::connect(&h, &QObject::destroyed, [surface = QPointer<QWidget>(h.drawing)] { delete surface.data(); });
     }
     return h.drawing;
 }

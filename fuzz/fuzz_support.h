@@ -3,6 +3,7 @@
 // at "deny", and a front end that answers every box by itself.
 #pragma once
 
+#include "dialogs/line_dialogs.h"
 #include "engine/engine.h"
 
 #include <QByteArray>
@@ -34,7 +35,9 @@ void emptyFolder(const QString& folder);
 // Boxes are answered from a small script taken from the input; input boxes
 // answer a fixed text or are cancelled. Nothing waits: no event can arrive, and
 // after a few event passes (a program waiting for time) the run is stopped.
-class FuzzUi : public UserInterface {
+// Dialogs and popup menus are asked in lines and find the input at its end,
+// as a terminal's would, since no one is there to close a window.
+class FuzzUi : public UserInterface, public LineDialogs {
 public:
     explicit FuzzUi(std::uint32_t answers = 0) : answers_(answers) {}
     Engine* engine = nullptr;
@@ -46,6 +49,9 @@ public:
                                     const QString& initial) override;
     void processEvents() override;
     bool canReceiveEvents() const override { return false; }
+    void askLine(const QString&) override {}
+    void hintLine(const QString&) override {}
+    std::optional<QString> answerLine() override { return std::nullopt; }
     // The run was stopped as one waiting for time; a loop's events come by
     // the clock, so how far such a run got depends on its speed.
     bool stoppedForTime() const { return eventPasses_ > kEventPasses; }
