@@ -118,6 +118,20 @@ QList<OrvWindow*> allWindows(Engine& e)
     return windows;
 }
 
+// A record of the current window's menus, else of the first window's that has one.
+template <typename Find>
+MenuRecord* findInMenus(Engine& e, Find find)
+{
+    if (WindowMenus* menus = menusOf(currentWindow(e)))
+        if (MenuRecord* record = find(*menus))
+            return record;
+    for (OrvWindow* window : allWindows(e))
+        if (WindowMenus* menus = menusOf(window))
+            if (MenuRecord* record = find(*menus))
+                return record;
+    return nullptr;
+}
+
 // A click: window name + の + path + をクリック, else, while only one window
 // has a menu, path + をクリック.
 void menuClicked(Engine& e, OrvWindow* window, const QString& treePath)
@@ -234,16 +248,7 @@ QString menuAttribute(Engine& e, const QString& property, const QString& value, 
     }
     const QString path = property.left(of - 1);
     const QString attribute = trimBlanks(QStringView(property).mid(of));
-    MenuRecord* record = nullptr;
-    WindowMenus* owner = menusOf(currentWindow(e));
-    if (owner)
-        record = owner->byPath(path);
-    for (OrvWindow* window : allWindows(e)) {
-        if (record)
-            break;
-        if ((owner = menusOf(window)))
-            record = owner->byPath(path);
-    }
+    MenuRecord* record = findInMenus(e, [&](WindowMenus& menus) { return menus.byPath(path); });
     if (mode == PropertyMode::Probe)
         return {};
     if (!record || !record->action) {
@@ -288,16 +293,7 @@ void popupMenu(Engine& e, const QString& name, const QString& point)
     QString wanted = trimBlanks(name);
     if (wanted.startsWith(u'「') && wanted.endsWith(u'」'))
         wanted = wanted.mid(1, wanted.size() - 2);
-    MenuRecord* record = nullptr;
-    WindowMenus* menus = menusOf(currentWindow(e));
-    if (menus)
-        record = menus->menuByText(wanted);
-    for (OrvWindow* window : allWindows(e)) {
-        if (record)
-            break;
-        if ((menus = menusOf(window)))
-            record = menus->menuByText(wanted);
-    }
+    MenuRecord* record = findInMenus(e, [&](WindowMenus& menus) { return menus.menuByText(wanted); });
     if (!record || !record->menu) {
         reportError(e, msg::NoSuchEntry, IconInformation, wanted);
         return;
