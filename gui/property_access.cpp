@@ -113,8 +113,11 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
     if (mode == PropertyMode::Probe)
         return {};
     if (mode == PropertyMode::Set) {
-        if (!propertyWrite(e, object, property, value))
-            reportError(e, msg::NoSuchProperty, IconInformation, objectScriptName(e, object) + u'の' + property);
+        if (!propertyWrite(e, object, property, value)) {
+            // The main window has no script name of its own; the message names it as written.
+            const QString name = objectScriptName(e, object);
+            reportError(e, msg::NoSuchProperty, IconInformation, (name.isEmpty() ? ownerText : name) + u'の' + property);
+        }
         return {};
     }
     if (const std::optional<QString> read = propertyRead(e, object, property, quiet))
