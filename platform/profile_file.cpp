@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 namespace orv {
@@ -12,11 +13,16 @@ namespace orv {
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+const QByteArray kUtf16LeMark("\xFF\xFE");
+const QByteArray kUtf16BeMark("\xFE\xFF");
 
 struct Lines {
     QStringList lines;
     bool utf8 = false;
     bool mark = false;
+    // A file with a UTF-16 byte-order mark (as the original platform's editors
+    // save "Unicode"): read and written back in that form, mark included.
+    std::optional<QStringConverter::Encoding> utf16;
     QString lineEnd = QStringLiteral("\r\n");
 };
 
@@ -47,7 +53,11 @@ std::optional<Lines> load(const QString& path, ProfileFile::Flavour flavour)
         return std::nullopt;
     QByteArray bytes = in.readAll();
     QString text;
-    if (bytes.startsWith(kUtf8Mark)) {
+    if (bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark)) {
+        file.utf16 = bytes.startsWith(kUtf16LeMark) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        QStringDecoder decoder(*file.utf16);
+        text = decoder(bytes.mid(2));
+    } else if (bytes.startsWith(kUtf8Mark)) {
         file.utf8 = file.mark = true;
         text = QString::fromUtf8(bytes.mid(kUtf8Mark.size()));
     } else if (file.utf8 || holdsMultiByteUtf8(bytes)) {
@@ -72,8 +82,13 @@ bool save(const QString& path, const Lines& file)
     QString text;
     for (const QString& line : file.lines)
         text += line + file.lineEnd;
-    const QByteArray bytes = file.utf8 ? (file.mark ? kUtf8Mark : QByteArray()) + text.toUtf8()
-                                       : codepage::encode(text);
+    QByteArray bytes;
+    if (file.utf16) {
+        QStringEncoder encoder(*file.utf16);
+        bytes = (*file.utf16 == QStringConverter::Utf16LE ? kUtf16LeMark : kUtf16BeMark) + QByteArray(encoder(text));
+    } else {
+        bytes = file.utf8 ? (file.mark ? kUtf8Mark : QByteArray()) + text.toUtf8() : codepage::encode(text);
+    }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -3,8 +3,9 @@
 // them and around values are dropped, the first match wins. Edits change the
 // file in place: comments, blank lines and the order of everything stay, a
 // new name goes to the end of its section and a new section to the end of
-// the file. Lines end in CR LF. The file keeps its encoding (UTF-8 when its
-// bytes say so, code page 932 otherwise; new files are code page 932) and is
+// the file. Lines end in CR LF. The file keeps its encoding (UTF-16 after its
+// byte-order mark, UTF-8 when its bytes say so, code page 932 otherwise; new
+// files are code page 932) and is
 // replaced whole, so a failed write leaves the old file.
 #pragma once
 

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
@@ -125,6 +126,20 @@ TEST_F(Ini, KeepsUtf8WithItsMarkAndMakesNewFilesInCodePage932)
     const QString fresh = dir.filePath(QStringLiteral("new.ini"));
     ASSERT_EQ(ProfileFile(fresh).setValue(q("区分"), q("名"), q("値")), ProfileFile::Result::Ok);
     EXPECT_EQ(readAll(fresh), codepage::encode(q("[区分]\r\n名=値\r\n")));
+}
+
+TEST_F(Ini, KeepsUtf16WithItsByteOrderMark)
+{
+    // Both byte orders: an edit keeps the mark, the order and the comment.
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(encoding);
+        const QByteArray mark = encoding == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        writeAll(path(), mark + QByteArray(encoder(q("; 注\r\n[s]\r\nk=値\r\n"))));
+        ProfileFile ini(path());
+        EXPECT_EQ(ini.value(q("s"), q("k")), q("値"));
+        ASSERT_EQ(ini.setValue(q("s"), q("j"), q("字")), ProfileFile::Result::Ok);
+        EXPECT_EQ(readAll(path()), mark + QByteArray(encoder(q("; 注\r\n[s]\r\nk=値\r\nj=字\r\n"))));
+    }
 }
 
 TEST_F(Ini, ReadsLongValuesWholeAndRefusesTextsThatWouldChangeTheFile)
