@@ -6,6 +6,8 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 
+#include <vector>
+
 namespace orv {
 
 namespace {
@@ -39,17 +41,49 @@ QString sessionId()
     return id.isEmpty() ? QStringLiteral("auto") : id;
 }
 
-// A desktop session manager that logs the user off without asking again.
+// The desktops' session managers that log the user off without asking again.
+// Each is asked only when its service is on the session bus; they save the
+// session as a logoff from their own menu does, which logind's
+// TerminateSession does not.
+struct SessionManager {
+    const char* service;
+    const char* path;
+    const char* interface;
+    const char* method;
+    QVariantList arguments;
+};
+
+const std::vector<SessionManager>& sessionManagers()
+{
+    static const std::vector<SessionManager> managers{
+        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", "Logout",
+         {QVariant::fromValue(1u)}},   // 1: no confirmation
+        {"org.mate.SessionManager", "/org/mate/SessionManager", "org.mate.SessionManager", "Logout",
+         {QVariant::fromValue(1u)}},
+        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", "Logout",
+         {false, true}},   // no dialog, save the session
+        {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logout", {}},
+    };
+    return managers;
+}
+
 bool sessionManagerLogsOff()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const QString service = QStringLiteral("org.gnome.SessionManager");
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
+    if (!bus.isConnected() || !bus.interface())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/gnome/SessionManager"),
-                                                       service, QStringLiteral("Logout"));
-    call.setArguments({QVariant::fromValue(1u)});   // 1: no confirmation
-    return answerOf(bus.call(call)).accepted;
+    for (const SessionManager& manager : sessionManagers()) {
+        const QString service = QString::fromLatin1(manager.service);
+        if (!bus.interface()->isServiceRegistered(service))
+            continue;
+        QDBusMessage call = QDBusMessage::createMethodCall(service, QString::fromLatin1(manager.path),
+                                                           QString::fromLatin1(manager.interface),
+                                                           QString::fromLatin1(manager.method));
+        call.setArguments(manager.arguments);
+        if (answerOf(bus.call(call)).accepted)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

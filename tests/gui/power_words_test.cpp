@@ -59,6 +59,29 @@ private:
     bool refusing_ = false;
 };
 
+// A desktop's session manager (the Xfce one), recording its logoffs.
+class FakeSessionManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.xfce.Session.Manager")
+public:
+    QStringList calls()
+    {
+        QMutexLocker lock(&mutex_);
+        return calls_;
+    }
+
+public Q_SLOTS:
+    void Logout(bool showDialog, bool allowSave)
+    {
+        QMutexLocker lock(&mutex_);
+        calls_.append(QStringLiteral("Logout %1 %2").arg(showDialog).arg(allowSave));
+    }
+
+private:
+    QMutex mutex_;
+    QStringList calls_;
+};
+
 } // namespace
 
 class PowerWordsTest : public QObject {
@@ -75,6 +98,7 @@ private Q_SLOTS:
         QVERIFY(bus_.waitForReadyRead(10000));
         const QByteArray address = bus_.readLine().trimmed();
         QVERIFY(!address.isEmpty());
+        address_ = address;
         // Both buses of this process are the private one: no desktop session manager answers there.
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
@@ -82,6 +106,7 @@ private Q_SLOTS:
 
         serviceThread_.start();
         fake_.moveToThread(&serviceThread_);
+        manager_.moveToThread(&serviceThread_);
         QDBusConnection service = QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("fake"));
         QVERIFY(service.isConnected());
         QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/login1"), &fake_, QDBusConnection::ExportAllSlots));
@@ -130,6 +155,22 @@ private Q_SLOTS:
         QCOMPARE(removed, 1);
     }
 
+    void logoffGoesToTheDesktopsSessionManagerWhenOneAnswers()
+    {
+        QDBusConnection service = QDBusConnection::connectToBus(QString::fromLatin1(address_), QStringLiteral("xfce"));
+        QVERIFY(service.isConnected());
+        QVERIFY(service.registerObject(QStringLiteral("/org/xfce/SessionManager"), &manager_, QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(QStringLiteral("org.xfce.SessionManager")));
+        const int before = int(fake_.calls().size());
+        run(e_, u"ウィンドウズをログオフ"_qs, trustedHostToken(), QString(), false);
+        QDBusConnection::disconnectFromBus(QStringLiteral("xfce"));
+        QCOMPARE(manager_.calls(), QStringList{u"Logout 0 1"_qs});
+        QCOMPARE(fake_.calls().size(), before);   // logind is not asked as well
+        // A forced logoff still ends the session through logind alone.
+        run(e_, u"ウィンドウズを強制終了"_qs, trustedHostToken(), QString(), false);
+        QCOMPARE(fake_.calls().mid(before), QStringList{u"TerminateSession c7"_qs});
+    }
+
     void otherTargetsAreNoPowerRequests()
     {
         const int before = int(fake_.calls().size());
@@ -167,9 +208,11 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir home_;
+    QByteArray address_;
     QProcess bus_;
     QThread serviceThread_;
     FakeLogind fake_;
+    FakeSessionManager manager_;
     test::RecordingUi ui_;
     Engine e_;
 };
