@@ -10,6 +10,7 @@
 #include "engine/evaluate.h"
 #include "engine/security_gate.h"
 #include "engine/text_helpers.h"
+#include "extensions/builtin_classes.h"
 #include "extensions/plugin_object.h"
 #include "gui/extension_objects.h"
 #include "gui/make_control.h"
@@ -59,7 +60,8 @@ void useObject(Engine& e)
         reportError(e, msg::ObjectNotGiven, IconInformation);
         return;
     }
-    if (extensionNamed(e, name, true) || resolveObject(e, name, true))
+    // An extension name that cannot be made has been reported; it is no control.
+    if (extensionNamed(e, name, true) || !builtInProgId(name).isEmpty() || resolveObject(e, name, true))
         return;
     makeObject(e, name, false);
 }

@@ -55,7 +55,7 @@ private Q_SLOTS:
         auto read = [&e](const QString& reference) {
             return objectLayer(e).propertyAccess(e, reference, QString(), PropertyMode::Get);
         };
-        QCOMPARE(read(QStringLiteral("拡張オブジェクト1の大きさ")), QStringLiteral("50,30"));
+        QCOMPARE(read(QStringLiteral("拡張オブジェクト1の大きさ")), QStringLiteral("50，30"));
         QCOMPARE(read(QStringLiteral("拡張オブジェクト1の文字")), QStringLiteral("やあ"));
 
         // The next run takes the box, and the plug-in's control with it.
