@@ -9,6 +9,8 @@
 #include "engine/procedures.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
+#include "engine/object_layer.h"
+#include "engine/statement_taker.h"
 #include "engine/text_helpers.h"
 #include "engine/text_limits.h"
 #include "engine/variables.h"
@@ -40,7 +42,9 @@ QString withoutMarks(QString text)
 // The host or a plug-in may take a statement before the command table does.
 bool routedElsewhere(Engine& e)
 {
-    if (!e.hostCommand)
+    // Only a program that has objects can address one.
+    StatementTaker* taker = e.gui && e.objects ? dynamic_cast<StatementTaker*>(e.objects) : nullptr;
+    if (!e.hostCommand && !taker)
         return false;
     QString head;
     QString noun;
@@ -54,7 +58,18 @@ bool routedElsewhere(Engine& e)
     } else {
         head = e.ObjectArg;
     }
-    if (head.isEmpty() || head != u"呼び出し元")
+    if (head.isEmpty())
+        return false;
+    if (taker) {
+        // Addressed to an object, the statement keeps the verb after its "の".
+        const QString verb = verbNo >= 0 ? e.VerbText.mid(verbNo + 1) : e.VerbText;
+        const StatementOffer offer = taker->offerStatement(e, head, verb, noun);
+        if (offer != StatementOffer::NotNamed) {
+            e.VerbText = verb;
+            return offer == StatementOffer::Taken;
+        }
+    }
+    if (!e.hostCommand || head != u"呼び出し元")
         return false;
     if (verbNo >= 0)
         e.VerbText = e.VerbText.mid(verbNo + 1);

@@ -2,6 +2,7 @@
 #include "gui/gui_state.h"
 
 #include "engine/engine.h"
+#include "gui/extension_objects.h"
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
 #include "gui/property_access.h"
@@ -10,8 +11,13 @@ namespace orv {
 
 namespace {
 
-class GuiObjects final : public ObjectLayer {
+class GuiObjects final : public ObjectLayer, public StatementTaker {
 public:
+    StatementOffer offerStatement(Engine& e, const QString& head, const QString& verb,
+                                  const QString& noun) override
+    {
+        return offerToExtension(e, head, verb, noun);
+    }
     bool probeFindsNothing(Engine& e, const QString& reference) override
     {
         return orv::probeFindsNothing(e, reference);

@@ -12,6 +12,7 @@
 #include "gui/event_routing.h"
 #include "gui/bars.h"
 #include "gui/extended_text.h"
+#include "gui/extension_objects.h"
 #include "gui/grid.h"
 #include "gui/list_view.h"
 #include "gui/tree_view.h"
@@ -347,6 +348,15 @@ QObject* newRunTimeElement(Engine& e, OrvWindow* window, int counter, int n)
 QObject* makeRunTime(Engine& e, const KindRow& kind, const QString& rest, QString& name)
 {
     const QString word = QString::fromUtf16(kind.word);
+    if (kind.counter == 0) {   // 拡張オブジェクト: a record, no control
+        const int n = objectNumber(e, rest);
+        name = word + QString::number(n);
+        GuiState& gui = guiState(e);
+        OrvWindow* window = gui.CurrentWindow ? gui.CurrentWindow.data() : gui.MainWindow.data();
+        QObject* record = window->elements(ControlArray::RunTime).value(runTimeKey(0, n));
+        gui.ThatObject = record ? record : makeExtensionRecord(e, window, n);
+        return gui.ThatObject;
+    }
     if (!canMakeRunTime(kind.counter)) {
         reportError(e, msg::NotAvailableYet, IconInformation, word);
         return nullptr;

@@ -4,6 +4,7 @@
 #include "engine/errors.h"
 #include "engine/text_helpers.h"
 #include "gui/gui_state.h"
+#include "gui/extension_objects.h"
 #include "gui/menu_hooks.h"
 #include "gui/object_properties.h"
 #include "gui/object_registry.h"
@@ -91,9 +92,13 @@ QString propertyAccess(Engine& e, const QString& reference, const QString& value
         return {};
     }
 
+    if (ExtensionRecord* extension = extensionNamed(e, owner, true))
+        return extensionProperty(e, *extension, owner, property, value, mode);
     QObject* object = resolveObject(e, owner, quiet);
     if (!object)
         return kNotFound;
+    if (auto* extension = qobject_cast<ExtensionRecord*>(object))
+        return extensionProperty(e, *extension, owner, property, value, mode);
     QString ownerText = owner;
     // ウィンドウ2のボタン1の内容: a window's own control by its qualified name.
     if (qobject_cast<OrvWindow*>(object)) {

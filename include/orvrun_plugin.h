@@ -65,7 +65,10 @@ typedef struct orv_class {
     /* An item read. */
     orv_result (*get_data)(void* object, const char* item, char** answer);
     /* Controls only, else NULL: put the control into `parent` (a QWidget*
-       of the runtime's Qt), then refresh after a change of its host. */
+       of the runtime's Qt), then refresh after a change of its host (its
+       size, place, or an item or word the control handled). The control's
+       widget belongs to `parent` and may be deleted with it before destroy
+       is called: keep it by QPointer. */
     void (*attach)(void* object, void* parent);
     void (*refresh)(void* object);
 } orv_class;

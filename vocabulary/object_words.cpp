@@ -8,6 +8,7 @@
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/extension_objects.h"
 #include "gui/event_routing.h"
 #include "gui/gui_state.h"
 #include "gui/make_control.h"
@@ -70,6 +71,8 @@ void makeNamed(Engine& e)
         alias = stripPair(particleArgs(e, {u"を", u"と"})[1], u'「', u'」');
     QObject* object = makeObject(e, argument, true);
     if (object && !alias.isEmpty()) {
+        if (auto* extension = qobject_cast<ExtensionRecord*>(object))
+            extension->name = alias;
         GuiState& gui = guiState(e);
         const QString tag = gui.CurrentWindow ? gui.CurrentWindow->Tag : QString();
         const QString key = tag.isEmpty() ? alias : tag + u'の' + alias;

@@ -4,28 +4,10 @@
 // message instead of "unknown command".
 #include "vocabulary/word_tables.h"
 
-#include "engine/engine.h"
-#include "engine/errors.h"
-
 namespace orv {
 
-static void notAvailableYet(Engine& e)
-{
-    reportError(e, msg::NotAvailableYet, IconInformation,
-                e.FunctionName.isEmpty() ? e.VerbText : e.FunctionName);
-}
-
-constexpr auto C = Table::Command;
-constexpr Handler NA = notAvailableYet;
-
-// Rows of words whose behaviour is not built yet; each moves to its family's file when it is.
-const WordRow kPendingWords[] = {
-    // Commands.
-    {C, 12, "使う,使", 1, "", NA},
-    // Hiragana spellings of commands; registered after every main row, with count 0.
-    {C, 133, "つかう", 0, "", NA},
-};
-
-WordFamily pendingWords() { return kPendingWords; }
+// Rows of words whose behaviour is not built yet; each moves to its family's
+// file when it is. Every word of the language is built now.
+WordFamily pendingWords() { return {}; }
 
 } // namespace orv

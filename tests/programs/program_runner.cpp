@@ -7,7 +7,8 @@
 //   ’ env: NAME=VALUE       an environment variable; $ORVRUN_HOME in VALUE is
 //                           the program's temporary folder, $ORVRUN_PATH the
 //                           runtime under test, $NATIVE_TEST_LIBRARY the
-//                           library that declared-function tests call
+//                           library that declared-function tests call,
+//                           $TEST_PLUGIN the plug-in library of the tests
 // A program in another encoding keeps its expected output in NAME.out.
 #include <QDir>
 #include <QFile>
@@ -104,7 +105,8 @@ TEST_P(Program, WritesWhatItExpects)
                                            .replace(QStringLiteral("$ORVRUN_HOME"), home.path())
                                            .replace(QStringLiteral("$ORVRUN_PATH"), QStringLiteral(ORVRUN_PATH))
                                            .replace(QStringLiteral("$NATIVE_TEST_LIBRARY"),
-                                                    QStringLiteral(ORVRUN_NATIVE_TEST_LIBRARY)));
+                                                    QStringLiteral(ORVRUN_NATIVE_TEST_LIBRARY))
+                                           .replace(QStringLiteral("$TEST_PLUGIN"), QStringLiteral(ORVRUN_TEST_PLUGIN)));
     }
     // The program runs from a copy beside a copy of the fixtures: a run works
     // in its program's folder, and what it writes there must not land in the

@@ -1,8 +1,12 @@
 // A plug-in for the tests of the plug-in boundary ("TestPlug.Echo"): items
 // it keeps, a word that runs a line of the program through the host, an
-// answer computed by the host, and a class of another SDK version ("Old").
+// answer computed by the host, a class of another SDK version ("Old"), and a
+// control ("Panel", a QLabel that fills the picture box hosting it).
 // Its constructor leaves a marker file (ORVRUN_TEST_MARKER) once loaded.
 #include "include/orvrun_plugin.h"
+
+#include <QLabel>
+#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +83,57 @@ const orv_class kEcho = {ORVRUN_PLUGIN_VERSION, create, destroy, setData, runCmd
 const orv_class kOld = {ORVRUN_PLUGIN_VERSION + 1, create, destroy, setData, runCmd, runFunc, getData, nullptr,
                         nullptr};
 
+// The label belongs to the picture box once attached and may go with it.
+struct Panel {
+    QPointer<QLabel> label;
+    int refreshes = 0;
+};
+
+void* createPanel(const orv_host*) { return new Panel; }
+void destroyPanel(void* o) { delete static_cast<Panel*>(o); }
+
+orv_result setPanel(void* o, const char* item, const char* value, double, const char*)
+{
+    Panel* p = static_cast<Panel*>(o);
+    if (std::strcmp(item, "文字") != 0 || !p->label)
+        return ORV_NOT_HANDLED;
+    p->label->setText(QString::fromUtf8(value));
+    return ORV_HANDLED;
+}
+
+orv_result getPanel(void* o, const char* item, char** answer)
+{
+    Panel* p = static_cast<Panel*>(o);
+    if (std::strcmp(item, "更新回数") == 0) {
+        *answer = copy(std::to_string(p->refreshes));
+        return ORV_HANDLED;
+    }
+    if (std::strcmp(item, "文字") == 0 && p->label) {
+        *answer = copy(p->label->text().toStdString());
+        return ORV_HANDLED;
+    }
+    return ORV_NOT_HANDLED;
+}
+
+void attachPanel(void* o, void* parent)
+{
+    auto* label = new QLabel(static_cast<QWidget*>(parent));
+    label->setObjectName(QStringLiteral("TestPanel"));
+    label->show();
+    static_cast<Panel*>(o)->label = label;
+}
+
+void refreshPanel(void* o)
+{
+    Panel* p = static_cast<Panel*>(o);
+    ++p->refreshes;
+    if (p->label && p->label->parentWidget())
+        p->label->setGeometry(p->label->parentWidget()->rect());
+}
+
+const orv_class kPanel = {ORVRUN_PLUGIN_VERSION, createPanel, destroyPanel, setPanel, nullptr, nullptr, getPanel,
+                          attachPanel, refreshPanel};
+
 } // namespace
 
 extern "C" const orv_class* orvrun_plugin_class(int, const char* name)
@@ -87,5 +142,7 @@ extern "C" const orv_class* orvrun_plugin_class(int, const char* name)
         return &kEcho;
     if (std::strcmp(name, "Old") == 0)
         return &kOld;
+    if (std::strcmp(name, "Panel") == 0)
+        return &kPanel;
     return nullptr;
 }
