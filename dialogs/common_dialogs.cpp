@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -115,7 +116,7 @@ bool mustExist(qint32 flags)
 
 // Qt lets several files be chosen only among existing ones. When the program
 // did not ask for existing files, typed names that do not exist are taken too:
-// the open button stays usable for them and acceptance skips Qt's check.
+// the open button stays usable for them and acceptance skips the check.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -134,15 +135,49 @@ public:
         });
     }
 
+    // What the name field holds: Qt keeps it in step with the files clicked,
+    // and the list's selection alone would drop names that do not exist.
+    QStringList chosenFiles() const
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text().trimmed() : QString();
+        if (fileMode() != ExistingFiles || text.isEmpty())
+            return selectedFiles();
+        QStringList names;
+        if (text.contains(u'"')) {
+            const QStringList pieces = text.split(u'"');
+            for (qsizetype i = 1; i < pieces.size(); i += 2)   // inside the quotes
+                if (!pieces[i].isEmpty())
+                    names.append(pieces[i]);
+        } else {
+            names.append(text);
+        }
+        QStringList files;
+        for (const QString& name : names)
+            files.append(QDir::cleanPath(directory().absoluteFilePath(name)));
+        return files;
+    }
+
+    // Folders are entered and a missing file is refused as Qt does it, but
+    // for every name in the field, not only those also selected in the list.
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (newNames_ && !files.isEmpty()
-            && std::none_of(files.begin(), files.end(), [](const QString& f) { return QFileInfo(f).isDir(); })) {
-            QDialog::accept();
+        const QStringList files = chosenFiles();
+        if (fileMode() != ExistingFiles || files.isEmpty()
+            || std::any_of(files.begin(), files.end(), [](const QString& f) { return QFileInfo(f).isDir(); })) {
+            QFileDialog::accept();
             return;
         }
-        QFileDialog::accept();
+        if (!newNames_) {
+            for (const QString& file : files) {
+                if (!QFileInfo(file).isFile()) {
+                    QMessageBox::warning(this, windowTitle(),
+                                         QStringLiteral("「%1」というファイルはありません。").arg(QFileInfo(file).fileName()));
+                    return;
+                }
+            }
+        }
+        QDialog::accept();
     }
 
 private:
@@ -211,11 +246,11 @@ QString runFileDialog(Engine& e, bool save, const QString& filter, const QString
         dialog.setFileMode(QFileDialog::AnyFile);
     }
     placeWhenShown(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
         d.Cancel = true;
         return {};
     }
-    d.FileName = joinedFiles(dialog.selectedFiles());
+    d.FileName = joinedFiles(dialog.chosenFiles());
     return d.FileName;
 }
 

@@ -42,7 +42,11 @@ public:
     explicit WindowMenus(OrvWindow* window) : QObject(window), window_(window), bar(new QMenuBar)
     {
         setObjectName(QStringLiteral("orvMenus"));
+        // An empty bar asks for no height: measured with an entry in it.
+        QAction* probe = bar->addAction(QStringLiteral("M"));
         const int height = bar->sizeHint().height();
+        bar->removeAction(probe);
+        delete probe;
         // The client area moves below the bar and the window grows by it, so
         // the program's places and sizes inside the window stay as they were.
         window->setClientTop(height);

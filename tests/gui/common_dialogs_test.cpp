@@ -181,7 +181,7 @@ private Q_SLOTS:
         // Several names that need not exist unless 既存ファイル名のみ asks so.
         bool openUsable = false;
         Answer<QFileDialog> newNames([&](QFileDialog* d) {
-            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"a.txt\" \"new.txt\""));
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"new.txt\" \"other.txt\""));
             openUsable = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->isEnabled();
             static_cast<QDialog*>(d)->accept();
         });
@@ -190,12 +190,12 @@ private Q_SLOTS:
         QVERIFY(newNames.seen);
         QVERIFY(openUsable);
         QCOMPARE(r.variable(QStringLiteral("F")),
-                 dir.filePath(QStringLiteral("a.txt")) + u',' + dir.filePath(QStringLiteral("new.txt")));
+                 dir.filePath(QStringLiteral("new.txt")) + u',' + dir.filePath(QStringLiteral("other.txt")));
 
         bool stayedOpen = false;
         Answer<QMessageBox> notFound([](QMessageBox* box) { box->close(); });
         Answer<QFileDialog> mustExist([&](QFileDialog* d) {
-            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"a.txt\" \"new.txt\""));
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"new.txt\" \"other.txt\""));
             static_cast<QDialog*>(d)->accept();
             stayedOpen = d->isVisible();
             static_cast<QDialog*>(d)->reject();
@@ -203,6 +203,7 @@ private Q_SLOTS:
         test::EventProgram s(QStringLiteral("選択ウィンドウのファイルの詳細設定は、複数選択＋既存ファイル名のみ\n"
                                             "開くファイルを選択\nKは、選択ウィンドウのキャンセル\n"));
         QVERIFY(mustExist.seen);
+        QVERIFY(notFound.seen);
         QVERIFY(stayedOpen);
         QCOMPARE(s.variable(QStringLiteral("K")), QStringLiteral("1"));
         QDir::setCurrent(folder);
@@ -215,7 +216,7 @@ private Q_SLOTS:
             "メニューファイルを作る\nサブメニュー開くを作る\n"
             "Bは、ウィンドウ０の中の高さ\nIは、ウィンドウ０の高さ\nPは、ボタン1の位置\n"
             "ボタン2を作る\nボタン2の位置は、0,30\nQは、ボタン2の縦\n"
-            "0,50から20,60で塗りつぶして四角形\n"));
+            "200,50から220,60で塗りつぶして四角形\n"));
         auto* window = existingGuiState(p.e)->MainWindow.data();
         QMenuBar* bar = barOf(window);
         QVERIFY(bar);
@@ -230,8 +231,8 @@ private Q_SLOTS:
         QCOMPARE(p.object<QWidget>(QStringLiteral("ボタン2"))->y(), barHeight + 30);
         // The drawing too, and a click is read in the client area's places.
         const QImage shown = window->grab().toImage();
-        QCOMPARE(shown.pixelColor(10, barHeight + 55), QColor(Qt::black));
-        QCOMPARE(shown.pixelColor(10, barHeight + 45), QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(210, barHeight + 55), QColor(Qt::black));
+        QCOMPARE(shown.pixelColor(210, barHeight + 45), QColor(Qt::white));
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(40, barHeight + 7));
         QCOMPARE(existingGuiState(p.e)->MouseY, short(7));
     }
