@@ -1,6 +1,7 @@
 #include "dialogs/common_dialogs.h"
 
 #include "dialogs/box_placement.h"
+#include "dialogs/box_style.h"
 #include "dialogs/line_dialogs.h"
 #include "dialogs/printers.h"
 #include "engine/engine.h"
@@ -11,13 +12,18 @@
 #include "gui/orv_window.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -47,9 +53,33 @@ QString withSlash(QString folder)
     return folder;
 }
 
+// Asked as Qt's save dialog asks: yes keeps the name, no asks for another,
+// the end of input cancels.
+enum class Overwrite { Yes, No, Cancel };
+
+Overwrite askOverwrite(LineDialogs& lines, const QString& typed)
+{
+    lines.askLine(QStringLiteral("「%1」は、既にあります。上書きしますか？").arg(typed));
+    const BoxStyle yesNo = decodeBoxStyle(4);
+    while (const std::optional<QString> answer = lines.answerLine()) {
+        switch (buttonFromAnswer(*answer, yesNo)) {
+        case ButtonYes: return Overwrite::Yes;
+        case ButtonNo: return Overwrite::No;
+        default: lines.hintLine(QStringLiteral("（はい、いいえ のどれかを入力してください）"));
+        }
+    }
+    return Overwrite::Cancel;
+}
+
+struct PathRules {
+    bool fileMustExist = false;
+    bool folder = false;
+    bool confirmOverwrite = false;
+};
+
 // One line asked, one read, until the answer names what must exist; an empty
 // line or the end of input cancels.
-std::optional<QString> askPath(LineDialogs& lines, const QString& question, bool fileMustExist, bool folder)
+std::optional<QString> askPath(LineDialogs& lines, const QString& question, PathRules rules)
 {
     lines.askLine(question);
     while (const std::optional<QString> answer = lines.answerLine()) {
@@ -57,17 +87,102 @@ std::optional<QString> askPath(LineDialogs& lines, const QString& question, bool
             return std::nullopt;
         const QString path = typedPath(*answer);
         const QFileInfo info(path);
-        if (folder && !info.isDir())
+        if (rules.folder && !info.isDir()) {
             lines.hintLine(QStringLiteral("（「%1」というフォルダはありません。あるフォルダの名前を入力してください）")
                                .arg(answer->trimmed()));
-        else if (fileMustExist && !info.isFile())
+        } else if (rules.fileMustExist && !info.isFile()) {
             lines.hintLine(QStringLiteral("（「%1」というファイルはありません。あるファイルの名前を入力してください）")
                                .arg(answer->trimmed()));
-        else
+        } else if (!rules.folder && info.isDir()) {
+            lines.hintLine(QStringLiteral("（「%1」はフォルダです。ファイルの名前を入力してください）").arg(answer->trimmed()));
+        } else if (rules.confirmOverwrite && info.exists()) {
+            switch (askOverwrite(lines, answer->trimmed())) {
+            case Overwrite::Yes: return path;
+            case Overwrite::No: lines.askLine(question); break;
+            case Overwrite::Cancel: return std::nullopt;
+            }
+        } else {
             return path;
+        }
     }
     return std::nullopt;
 }
+
+// Flags 0, 既存ファイル名のみ or 有効なパス名のみ: only a file that exists will do.
+bool mustExist(qint32 flags)
+{
+    return flags == 0 || (flags & (fileflag::FileMustExist | fileflag::PathMustExist));
+}
+
+// Qt lets several files be chosen only among existing ones. When the program
+// did not ask for existing files, typed names that do not exist are taken too:
+// the open button stays usable for them and acceptance skips the check.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void allowNewNames()
+    {
+        newNames_ = true;
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!edit || !buttons)
+            return;
+        // Connected after Qt's own check, so this has the last word.
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, buttons] {
+            if (QPushButton* open = buttons->button(QDialogButtonBox::Open); open && !edit->text().trimmed().isEmpty())
+                open->setEnabled(true);
+        });
+    }
+
+    // What the name field holds: Qt keeps it in step with the files clicked,
+    // and the list's selection alone would drop names that do not exist.
+    QStringList chosenFiles() const
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text().trimmed() : QString();
+        if (fileMode() != ExistingFiles || text.isEmpty())
+            return selectedFiles();
+        QStringList names;
+        if (text.contains(u'"')) {
+            const QStringList pieces = text.split(u'"');
+            for (qsizetype i = 1; i < pieces.size(); i += 2)   // inside the quotes
+                if (!pieces[i].isEmpty())
+                    names.append(pieces[i]);
+        } else {
+            names.append(text);
+        }
+        QStringList files;
+        for (const QString& name : names)
+            files.append(QDir::cleanPath(directory().absoluteFilePath(name)));
+        return files;
+    }
+
+    // Folders are entered and a missing file is refused as Qt does it, but
+    // for every name in the field, not only those also selected in the list.
+    void accept() override
+    {
+        const QStringList files = chosenFiles();
+        if (fileMode() != ExistingFiles || files.isEmpty()
+            || std::any_of(files.begin(), files.end(), [](const QString& f) { return QFileInfo(f).isDir(); })) {
+            QFileDialog::accept();
+            return;
+        }
+        if (!newNames_) {
+            for (const QString& file : files) {
+                if (!QFileInfo(file).isFile()) {
+                    QMessageBox::warning(this, windowTitle(),
+                                         QStringLiteral("「%1」というファイルはありません。").arg(QFileInfo(file).fileName()));
+                    return;
+                }
+            }
+        }
+        QDialog::accept();
+    }
+
+private:
+    bool newNames_ = false;
+};
 
 QString fileQuestion(const PellComdlg& d, const QString& kindWord)
 {
@@ -94,10 +209,11 @@ QString runFileDialog(Engine& e, bool save, const QString& filter, const QString
     const qint32 flags = d.Flags;
 
     if (LineDialogs* lines = lineDialogs(e)) {
-        const bool mustExist = !save && (flags == 0 || (flags & (fileflag::FileMustExist | fileflag::PathMustExist)));
-        const std::optional<QString> path =
-            askPath(*lines, fileQuestion(d, save ? QStringLiteral("保存するファイル") : QStringLiteral("開くファイル")),
-                    mustExist, false);
+        PathRules rules;
+        rules.fileMustExist = !save && mustExist(flags);
+        rules.confirmOverwrite = save && (flags & fileflag::OverwritePrompt);
+        const std::optional<QString> path = askPath(
+            *lines, fileQuestion(d, save ? QStringLiteral("保存するファイル") : QStringLiteral("開くファイル")), rules);
         if (!path) {
             d.Cancel = true;
             return {};
@@ -106,7 +222,7 @@ QString runFileDialog(Engine& e, bool save, const QString& filter, const QString
         return *path;
     }
 
-    QFileDialog dialog(ownerWindow(e), d.DialogTitle);
+    FileDialog dialog(ownerWindow(e), d.DialogTitle);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList names = nameFilters(filters);
     if (!names.isEmpty())
@@ -122,17 +238,19 @@ QString runFileDialog(Engine& e, bool save, const QString& filter, const QString
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(flags & fileflag::OverwritePrompt));
     } else if (flags & fileflag::AllowMultiSelect) {
         dialog.setFileMode(QFileDialog::ExistingFiles);
-    } else if (flags == 0 || (flags & (fileflag::FileMustExist | fileflag::PathMustExist))) {
+        if (!mustExist(flags))
+            dialog.allowNewNames();
+    } else if (mustExist(flags)) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
         dialog.setFileMode(QFileDialog::AnyFile);
     }
     placeWhenShown(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFiles().isEmpty()) {
         d.Cancel = true;
         return {};
     }
-    d.FileName = joinedFiles(dialog.selectedFiles());
+    d.FileName = joinedFiles(dialog.chosenFiles());
     return d.FileName;
 }
 
@@ -154,7 +272,9 @@ QString showDir(Engine& e, const QString& folder)
     d.Cancel = false;
     const QString prompt = QString::fromUtf8(kFolderPrompt);
     if (LineDialogs* lines = lineDialogs(e)) {
-        const std::optional<QString> path = askPath(*lines, prompt, false, true);
+        PathRules rules;
+        rules.folder = true;
+        const std::optional<QString> path = askPath(*lines, prompt, rules);
         if (!path) {
             d.Cancel = true;
             return {};
@@ -254,20 +374,23 @@ bool showPrintPage(Engine& e, int)
     d.Cancel = false;
     QPrinter& printer = currentPrinter(e);
     // On a terminal the page stays as it is set.
-    if (lineDialogs(e))
-        return true;
-    printer.setPageMargins(QMarginsF(d.MarginLeft, d.MarginTop, d.MarginRight, d.MarginBottom),
-                           QPageLayout::Millimeter);
-    QPageSetupDialog dialog(&printer, ownerWindow(e));
-    if (dialog.exec() != QDialog::Accepted) {
-        d.Cancel = true;
-        return false;
+    if (!lineDialogs(e)) {
+        printer.setPageMargins(QMarginsF(d.MarginLeft, d.MarginTop, d.MarginRight, d.MarginBottom),
+                               QPageLayout::Millimeter);
+        QPageSetupDialog dialog(&printer, ownerWindow(e));
+        if (dialog.exec() != QDialog::Accepted) {
+            d.Cancel = true;
+            return false;
+        }
+        const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+        d.MarginLeft = float(margins.left());
+        d.MarginTop = float(margins.top());
+        d.MarginRight = float(margins.right());
+        d.MarginBottom = float(margins.bottom());
     }
-    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
-    d.MarginLeft = float(margins.left());
-    d.MarginTop = float(margins.top());
-    d.MarginRight = float(margins.right());
-    d.MarginBottom = float(margins.bottom());
+    // Hosts ask with mode 1 or 2 that the settings outlast the run.
+    if (d.mode == 1 || d.mode == 2)
+        saveUserPrinterDefaults(e);
     return true;
 }
 

@@ -39,12 +39,19 @@ class WindowMenus : public QObject {
     OrvWindow* window_;
 
 public:
-    explicit WindowMenus(OrvWindow* window) : QObject(window), window_(window), bar(new QMenuBar(window))
+    explicit WindowMenus(OrvWindow* window) : QObject(window), window_(window), bar(new QMenuBar)
     {
         setObjectName(QStringLiteral("orvMenus"));
+        // An empty bar asks for no height: measured with an entry in it.
+        QAction* probe = bar->addAction(QStringLiteral("M"));
         const int height = bar->sizeHint().height();
-        // The window grows by the bar, so that its inner size stays.
+        bar->removeAction(probe);
+        delete probe;
+        // The client area moves below the bar and the window grows by it, so
+        // the program's places and sizes inside the window stay as they were.
+        window->setClientTop(height);
         window->resize(window->width(), window->height() + height);
+        bar->setParent(window);
         bar->setGeometry(0, 0, window->width(), height);
         bar->show();
         bar->raise();
@@ -73,7 +80,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == window_ && event->type() == QEvent::Resize)
-            bar->setGeometry(0, 0, window_->width(), bar->sizeHint().height());
+            bar->setGeometry(0, 0, window_->width(), window_->clientTop());
         return false;
     }
 };

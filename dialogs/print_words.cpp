@@ -14,6 +14,7 @@
 #include "gui/object_resolution.h"
 #include "gui/orv_window.h"
 #include "gui/text_objects.h"
+#include "platform/cups_printers.h"
 #include "platform/kana.h"
 
 #include <QPageLayout>
@@ -60,7 +61,8 @@ void printObject(Engine& e, QObject* object, const QString& name)
     } else if (auto* window = qobject_cast<OrvWindow*>(object)) {
         if (askPrinter(e, window))
             return;
-        printPicture(e, window->grab().toImage(), window->logicalDpiX());
+        printPicture(e, window->grab(QRect(QPoint(0, window->clientTop()), window->clientSize())).toImage(),
+                     window->logicalDpiX());
         endDocument(e);
     } else if (holdsPicture(object) || isImageControl(object)) {
         if (askPrinter(e, currentWindow(e)))
@@ -191,7 +193,8 @@ QString printerAttribute(Engine& e, const QString& owner, const QString& propert
     } else if (property == u"プリンタ名" && !set) {
         return currentPrinterName(e);
     } else if (property == u"ポート" && !set) {
-        return currentPrinterName(e) == QLatin1String(kPdfPrinter) ? pdfOutputPath(e) : printer.printerName();
+        return currentPrinterName(e) == QLatin1String(kPdfPrinter) ? pdfOutputPath(e)
+                                                                   : cupsDeviceUri(printer.printerName());
     } else if (property == u"モノクロ") {
         if (!set)
             return printer.colorMode() == QPrinter::GrayScale ? QStringLiteral("-1") : QStringLiteral("0");

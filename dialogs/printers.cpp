@@ -5,12 +5,15 @@
 #include "engine/errors.h"
 #include "graphics/drawing_surface.h"
 #include "gui/common_dialog.h"
+#include "platform/cups_printers.h"
 #include "platform/data_root.h"
 #include "platform/special_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -217,6 +220,20 @@ bool askPrinter(Engine& e, QWidget* owner)
     }
     h.name = printer.outputFormat() == QPrinter::PdfFormat ? QString::fromLatin1(kPdfPrinter) : printer.printerName();
     return false;
+}
+
+void saveUserPrinterDefaults(Engine& e)
+{
+    QPrinter& printer = currentPrinter(e);
+    if (isPdf(holder(e)))
+        return;
+    const QPageLayout layout = printer.pageLayout();
+    CupsOptions options;
+    if (!layout.pageSize().key().isEmpty() && layout.pageSize().id() != QPageSize::Custom)
+        options.append({QStringLiteral("media"), layout.pageSize().key()});
+    options.append({QStringLiteral("orientation-requested"),
+                    layout.orientation() == QPageLayout::Landscape ? QStringLiteral("4") : QStringLiteral("3")});
+    saveCupsUserDefaults(printer.printerName(), options);
 }
 
 int currentPage(Engine& e)

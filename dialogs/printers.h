@@ -32,6 +32,10 @@ bool choosePrinter(Engine& e, const QString& name);
 // on a terminal; true when the user cancelled.
 bool askPrinter(Engine& e, QWidget* owner);
 
+// The current printer's paper and orientation become the user's own CUPS
+// defaults for it, and it the user's default printer; "PDF" has none to keep.
+void saveUserPrinterDefaults(Engine& e);
+
 // The page number of the open document (1 when none is open).
 int currentPage(Engine& e);
 // 倍率: the output scale in percent.

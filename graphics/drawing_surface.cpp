@@ -30,7 +30,7 @@ DrawingSurface::DrawingSurface(QWidget* parent) : QWidget(parent)
 // catches up with the size whenever it is drawn on.
 QImage& DrawingSurface::image()
 {
-    growImage(size());
+    growImage(clientSize());
     return image_;
 }
 
@@ -174,12 +174,37 @@ void DrawingSurface::setPicture(const QImage& picture)
 void DrawingSurface::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect(), image(), event->rect());
+    const QRect target = event->rect().intersected(QRect(0, clientTop_, width(), height()));
+    painter.drawImage(target, image(), target.translated(0, -clientTop_));
 }
+
+void DrawingSurface::setClientTop(int top)
+{
+    const int shift = top - clientTop_;
+    if (shift == 0)
+        return;
+    clientTop_ = top;
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow())
+            widget->move(widget->pos() + QPoint(0, shift));
+    }
+    update();
+}
+
+int clientTopAbove(const QWidget* child)
+{
+    const auto* surface = child->isWindow() ? nullptr : qobject_cast<const DrawingSurface*>(child->parentWidget());
+    return surface ? surface->clientTop() : 0;
+}
+
+QPoint clientPlace(const QWidget* child) { return child->pos() - QPoint(0, clientTopAbove(child)); }
+
+void moveInClient(QWidget* child, QPoint to) { child->move(to + QPoint(0, clientTopAbove(child))); }
 
 void DrawingSurface::resizeEvent(QResizeEvent* event)
 {
-    growImage(event->size());
+    growImage(clientSize());
     QWidget::resizeEvent(event);
 }
 

@@ -43,7 +43,15 @@ public:
 
     // Inner size in drawing units.
     double scaleWidth() const { return width(); }
-    double scaleHeight() const { return height(); }
+    double scaleHeight() const { return clientSize().height(); }
+
+    // The client area starts this far down (a window's menu bar sits above
+    // it). The drawing, the children's places and the mouse positions a
+    // program sees count from the client area's top-left.
+    int clientTop() const { return clientTop_; }
+    // Moves the children already there with the client area.
+    void setClientTop(int top);
+    QSize clientSize() const { return {width(), qMax(height() - clientTop_, 0)}; }
     QPointF currentPosition() const { return {currentX, currentY}; }
     void setCurrentPosition(QPointF point);
 
@@ -86,7 +94,14 @@ private:
     QImage image_;
     QImage picture_;
     QColor backColour_ = Qt::white;
+    int clientTop_ = 0;
 };
+
+// The client top of the surface a widget sits in (0 when its parent is no surface).
+int clientTopAbove(const QWidget* child);
+// A child's place in its parent's client area, and a move to one.
+QPoint clientPlace(const QWidget* child);
+void moveInClient(QWidget* child, QPoint to);
 
 
 } // namespace orv

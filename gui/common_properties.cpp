@@ -83,6 +83,8 @@ QSize containerSize(QWidget* w)
         const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry().size() : QSize();
     }
+    if (const auto* surface = qobject_cast<const DrawingSurface*>(w->parentWidget()))
+        return surface->clientSize();
     return w->parentWidget() ? w->parentWidget()->size() : QSize();
 }
 
@@ -98,14 +100,14 @@ bool writePlace(Engine& e, QWidget* w, const QString& property, const PropertyVa
     const int centreY = (room.height() - w->height()) / 2;
     if (property == u"位置") {
         if (isCentre(v)) {
-            w->move(centreX, centreY);
+            moveInClient(w, QPoint(centreX, centreY));
             return true;
         }
         const QStringList xy = pairPieces(e, v);
         const auto x = shortValue(toNumberRaw(xy.value(0)));
         const auto y = shortValue(toNumberRaw(xy.value(1)));
         if (x && y)
-            w->move(*x, *y);
+            moveInClient(w, QPoint(*x, *y));
         return true;
     }
     if (property == u"大きさ") {
@@ -117,18 +119,19 @@ bool writePlace(Engine& e, QWidget* w, const QString& property, const PropertyVa
         return true;
     }
     const auto n = shortValue(v.number);
+    const QPoint at = clientPlace(w);
     if (property == u"横") {
         if (isCentre(v))
-            w->move(centreX, w->y());
+            moveInClient(w, QPoint(centreX, at.y()));
         else if (n)
-            w->move(*n, w->y());
+            moveInClient(w, QPoint(*n, at.y()));
         return true;
     }
     if (property == u"縦") {
         if (isCentre(v))
-            w->move(w->x(), centreY);
+            moveInClient(w, QPoint(at.x(), centreY));
         else if (n)
-            w->move(w->x(), *n);
+            moveInClient(w, QPoint(at.x(), *n));
         return true;
     }
     if (property == u"幅") {
@@ -147,14 +150,15 @@ bool writePlace(Engine& e, QWidget* w, const QString& property, const PropertyVa
 std::optional<QString> readPlace(QWidget* w, const QString& property)
 {
     const QChar comma = u'，';
+    const QPoint at = clientPlace(w);
     if (property == u"位置")
-        return QString::number(w->x()) + comma + QString::number(w->y());
+        return QString::number(at.x()) + comma + QString::number(at.y());
     if (property == u"大きさ")
         return QString::number(w->width()) + comma + QString::number(w->height());
     if (property == u"横")
-        return QString::number(w->x());
+        return QString::number(at.x());
     if (property == u"縦")
-        return QString::number(w->y());
+        return QString::number(at.y());
     if (property == u"幅")
         return QString::number(w->width());
     if (property == u"高さ")
@@ -437,12 +441,13 @@ public:
         QWidget* parent = w->parentWidget();
         if (!parent)
             return;
-        const QSize room = parent->size();
+        const int top = clientTopAbove(w);
+        const QSize room = containerSize(w);
         switch (w->property(kDocking).toInt()) {
-        case 1: w->setGeometry(0, 0, room.width(), w->height()); break;
-        case 2: w->setGeometry(0, room.height() - w->height(), room.width(), w->height()); break;
-        case 3: w->setGeometry(0, 0, w->width(), room.height()); break;
-        case 4: w->setGeometry(room.width() - w->width(), 0, w->width(), room.height()); break;
+        case 1: w->setGeometry(0, top, room.width(), w->height()); break;
+        case 2: w->setGeometry(0, top + room.height() - w->height(), room.width(), w->height()); break;
+        case 3: w->setGeometry(0, top, w->width(), room.height()); break;
+        case 4: w->setGeometry(room.width() - w->width(), top, w->width(), room.height()); break;
         default: break;
         }
     }
@@ -481,9 +486,9 @@ void moveInto(Engine& e, QWidget* w, const QString& raw)
     if (!container || !isContainer(container) || container == w || w->isAncestorOf(container))
         return;
     const bool visible = !w->isHidden();
-    const QPoint at = w->pos();
+    const QPoint at = clientPlace(w);
     w->setParent(container);
-    w->move(at);
+    moveInClient(w, at);
     w->setVisible(visible);
 }
 

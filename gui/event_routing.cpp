@@ -361,14 +361,14 @@ bool EventRouter::eventFilter(QObject* watched, QEvent* event)
     return controlEvent(control, watched, event);
 }
 
-void EventRouter::noteMouse(const QMouseEvent* mouse)
+void EventRouter::noteMouse(const QMouseEvent* mouse, int top)
 {
     GuiState& gui = guiState(e_);
     const Qt::MouseButton button = mouse->type() == QEvent::MouseMove ? Qt::NoButton : mouse->button();
     if (button != Qt::NoButton)
         gui.EventButton = QString::number(buttonNumber(button));
     gui.MouseX = clampShort(mouse->position().x());
-    gui.MouseY = clampShort(mouse->position().y());
+    gui.MouseY = clampShort(mouse->position().y() - top);
 }
 
 // The same event reaching a further receiver (the control around an edit
@@ -587,7 +587,7 @@ bool EventRouter::windowEvent(OrvWindow* window, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         pressedOn_ = window;
-        noteMouse(static_cast<QMouseEvent*>(event));
+        noteMouse(static_cast<QMouseEvent*>(event), window->clientTop());
         runWindowEvent(e_, window, QStringLiteral("でマウスのボタンを下げる"));
         return false;
     }
@@ -596,7 +596,7 @@ bool EventRouter::windowEvent(OrvWindow* window, QEvent* event)
         const bool clicked = pressedOn_ == window && mouse->button() == Qt::LeftButton &&
                              window->rect().contains(mouse->position().toPoint());
         pressedOn_ = nullptr;
-        noteMouse(mouse);
+        noteMouse(mouse, window->clientTop());
         if (mouse->button() == Qt::RightButton)
             runWindowEvent(e_, window, QStringLiteral("を右クリック"));
         runWindowEvent(e_, window, QStringLiteral("でマウスのボタンを上げる"));
@@ -610,7 +610,7 @@ bool EventRouter::windowEvent(OrvWindow* window, QEvent* event)
         runWindowEvent(e_, window, QStringLiteral("をダブルクリック"));
         return false;
     case QEvent::MouseMove:
-        noteMouse(static_cast<QMouseEvent*>(event));
+        noteMouse(static_cast<QMouseEvent*>(event), window->clientTop());
         runWindowEvent(e_, window, QStringLiteral("でマウスが動く"));
         return false;
     case QEvent::KeyPress:

@@ -57,7 +57,8 @@ private:
     void windowKeyDown(OrvWindow* window, const QKeyEvent* key);
     void windowKeyUp(OrvWindow* window, const QKeyEvent* key);
     void windowDrop(OrvWindow* window, QDropEvent* drop);
-    void noteMouse(const QMouseEvent* mouse);
+    // The mouse place a program reads; `top` is the client area's top on the window.
+    void noteMouse(const QMouseEvent* mouse, int top = 0);
     void timerTick(QTimer* timer);
     void connectSignals(QObject* control);
     bool alreadyRouted(const QKeyEvent* key, const QObject* receiver);

@@ -8,6 +8,7 @@
 #include "engine/evaluate.h"
 #include "engine/text_helpers.h"
 #include "graphics/colours.h"
+#include "graphics/drawing_surface.h"
 #include "gui/font_names.h"
 #include "gui/grid.h"
 #include "gui/list_texts.h"
@@ -169,7 +170,9 @@ std::optional<QString> readSelectedPlace(const PropertyCall& c)
 {
     Grid* g = grid(c);
     const QRect cell = g->visualRect(g->model()->index(std::max(g->row(), 0), std::max(g->column(), 0)));
-    const QPoint at = g->viewport()->mapTo(g->window(), cell.topLeft());
+    QWidget* window = g->window();
+    const auto* surface = qobject_cast<const DrawingSurface*>(window);
+    const QPoint at = g->viewport()->mapTo(window, cell.topLeft()) - QPoint(0, surface ? surface->clientTop() : 0);
     return pairText(at.x(), at.y());
 }
 

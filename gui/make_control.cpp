@@ -233,7 +233,7 @@ QObject* newElement(Engine& e, OrvWindow* window, ControlArray array, int index)
             const QPoint at = wholePixels(QPointF(window->currentX, window->currentY));
             line->setLine(QLine(at, at + QPoint(100, 0)));
         } else {
-            widget->move(wholePixels(QPointF(window->currentX, window->currentY)));
+            moveInClient(widget, wholePixels(QPointF(window->currentX, window->currentY)));
         }
         if (auto* picture = qobject_cast<PictureBox*>(widget))
             picture->setBackColour(window->backColour());
@@ -335,7 +335,7 @@ QObject* newRunTimeElement(Engine& e, OrvWindow* window, int counter, int n)
     QWidget* widget = newRunTimeWidget(e, counter, window);
     widget->hide();
     widget->setFont(window->font());
-    widget->move(wholePixels(QPointF(window->currentX, window->currentY)));
+    moveInClient(widget, wholePixels(QPointF(window->currentX, window->currentY)));
     tagControl(widget, ControlArray::RunTime, n);
     widget->setProperty(kKindCounter, counter);
     window->elements(ControlArray::RunTime).insert(runTimeKey(counter, n), widget);
@@ -495,7 +495,7 @@ QObject* makeObject(Engine& e, const QString& text, bool show)
         container != widget && !widget->isAncestorOf(container)) {
         widget->setParent(container);
         if (auto* surface = qobject_cast<DrawingSurface*>(container))
-            widget->move(wholePixels(QPointF(surface->currentX, surface->currentY)));
+            moveInClient(widget, wholePixels(QPointF(surface->currentX, surface->currentY)));
     }
     if (show) {
         widget->show();

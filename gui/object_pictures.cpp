@@ -90,7 +90,7 @@ bool holdsPicture(QObject* object)
 QImage pictureOf(QObject* object)
 {
     if (auto* surface = qobject_cast<DrawingSurface*>(object)) {
-        const QSize inner = surface->size().expandedTo(QSize(1, 1));
+        const QSize inner = surface->clientSize().expandedTo(QSize(1, 1));
         return surface->image().copy(QRect(QPoint(0, 0), inner));
     }
     if (auto* label = qobject_cast<QLabel*>(object); label && isImageControl(object))

@@ -24,6 +24,7 @@ void OrvWindow::resetToDesign()
     // The menu bar the last run built, and its entries.
     delete findChild<QObject*>(QStringLiteral("orvMenus"), Qt::FindDirectChildrenOnly);
     delete findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    setClientTop(0);
     Tag.clear();
     WindowType.clear();
     setWindowState(Qt::WindowNoState);

@@ -1,5 +1,7 @@
 #include "gui/shape_widget.h"
 
+#include "graphics/drawing_surface.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -18,7 +20,10 @@ void ShapeWidget::setLine(const QLine& line)
 {
     line_ = line;
     const int margin = std::max(1, BorderWidth);
-    setGeometry(QRect(line.p1(), line.p2()).normalized().adjusted(-margin, -margin, margin, margin));
+    setGeometry(QRect(line.p1(), line.p2())
+                    .normalized()
+                    .adjusted(-margin, -margin, margin, margin)
+                    .translated(0, clientTopAbove(this)));
     update();
 }
 
@@ -28,7 +33,7 @@ void ShapeWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(BorderColour, BorderWidth));
     if (kind_ == Kind::Line) {
-        painter.drawLine(line_.translated(-pos()));
+        painter.drawLine(line_.translated(-clientPlace(this)));
         return;
     }
     painter.setBrush(Filled ? QBrush(FillColour) : Qt::NoBrush);

@@ -65,8 +65,8 @@ void centreIconOnPen(Engine& e)
     DrawingSurface* place = drawingPlace(e);
     if (!t.Icon || !place)
         return;
-    t.Icon->move(wholePixels(place->currentX - t.Icon->width() / 2.0),
-                 wholePixels(place->currentY - t.Icon->height() / 2.0));
+    moveInClient(t.Icon, QPoint(wholePixels(place->currentX - t.Icon->width() / 2.0),
+                                wholePixels(place->currentY - t.Icon->height() / 2.0)));
 }
 
 void moveTurtle(Engine& e, double distance)
@@ -122,9 +122,9 @@ void placeTurtleIcon(Engine& e, OrvWindow* window)
         if (gui.Turtle.IconFollowsHeading)
             icon->setPixmap(QPixmap::fromImage(turtlePicture(bearingPictureNumber(gui.Turtle.Heading))));
     }
-    const int left = (window->width() - icon->width()) / 2;
-    const int top = (window->height() - icon->height()) / 2;
-    icon->move(left, top);
+    const int left = (window->clientSize().width() - icon->width()) / 2;
+    const int top = (window->clientSize().height() - icon->height()) / 2;
+    moveInClient(icon, QPoint(left, top));
     window->setCurrentPosition(QPointF(left + icon->width() / 2.0, top + icon->height() / 2.0));
     if (!gui.Turtle.Icon && window == gui.MainWindow)
         gui.Turtle.Icon = icon;

@@ -111,7 +111,7 @@ void keepHostFormInPlace(const PropertyCall& c)
 std::optional<QString> readPlace(const PropertyCall& c)
 {
     const QRect frame = window(c)->frameGeometry();
-    const QSize inner = window(c)->size();
+    const QSize inner = window(c)->clientSize();
     const double unit = unitsPerPixel(c.object);
     const QString& n = c.name;
     if (n == u"横")
@@ -163,7 +163,7 @@ bool writePlace(const PropertyCall& c, const PropertyValue& v)
         keepHostFormInPlace(c);
     } else if (n == u"中の大きさ") {
         if (const auto wh = shortPair(c.e, v); wh && wh->first >= 0 && wh->second >= 0)
-            w->resize(int(std::lround(wh->first / unit)), int(std::lround(wh->second / unit)));
+            w->resize(int(std::lround(wh->first / unit)), int(std::lround(wh->second / unit)) + w->clientTop());
         keepHostFormInPlace(c);
     } else if (n == u"横" || n == u"縦") {
         const bool across = n == u"横";
@@ -184,7 +184,7 @@ bool writePlace(const PropertyCall& c, const PropertyValue& v)
         else if (n == u"中の幅")
             w->resize(int(std::lround(*size / unit)), w->height());
         else
-            w->resize(w->width(), int(std::lround(*size / unit)));
+            w->resize(w->width(), int(std::lround(*size / unit)) + w->clientTop());
     }
     return true;
 }

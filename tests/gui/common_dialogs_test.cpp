@@ -9,6 +9,12 @@
 #include "tests/support/event_program.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QDataStream>
+#include <QDialogButtonBox>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -70,6 +76,43 @@ QMenu* menuOnBar(QMenuBar* bar, const QString& title)
         if (action->menu() && action->menu()->title() == title)
             return action->menu();
     return nullptr;
+}
+
+// Icon files as Qt writes them hold one image; two of them joined make an
+// icon file of two images (header, two directory entries, the two images).
+QByteArray iconFileOf(const QList<QImage>& images)
+{
+    QList<QByteArray> singles;
+    for (const QImage& image : images) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "ico");
+        if (!writer.write(image))
+            return {};
+        singles.append(bytes);
+    }
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(singles.size());
+    quint32 offset = quint32(6 + 16 * singles.size());
+    for (const QByteArray& single : singles) {
+        const quint32 size = quint32(single.size() - 22);
+        out.writeRawData(single.constData() + 6, 12);   // the entry up to its offset
+        out << offset;
+        offset += size;
+    }
+    for (const QByteArray& single : singles)
+        out.writeRawData(single.constData() + 22, int(single.size() - 22));
+    return file;
+}
+
+QImage filled(int side, QColor colour)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
 }
 
 } // namespace
@@ -134,7 +177,64 @@ private Q_SLOTS:
         QCOMPARE(q.variable(QStringLiteral("F")),
                  dir.filePath(QStringLiteral("a.txt")) + u',' + dir.filePath(QStringLiteral("b.txt")));
         QCOMPARE(QDir::currentPath(), dir.path());
+
+        // Several names that need not exist unless 既存ファイル名のみ asks so.
+        bool openUsable = false;
+        Answer<QFileDialog> newNames([&](QFileDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"new.txt\" \"other.txt\""));
+            openUsable = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->isEnabled();
+            static_cast<QDialog*>(d)->accept();
+        });
+        test::EventProgram r(QStringLiteral("選択ウィンドウのファイルの詳細設定は、複数選択\n"
+                                            "開くファイルを選択\nFは、選択ウィンドウのファイル名\n"));
+        QVERIFY(newNames.seen);
+        QVERIFY(openUsable);
+        QCOMPARE(r.variable(QStringLiteral("F")),
+                 dir.filePath(QStringLiteral("new.txt")) + u',' + dir.filePath(QStringLiteral("other.txt")));
+
+        bool stayedOpen = false;
+        Answer<QMessageBox> notFound([](QMessageBox* box) { box->close(); });
+        Answer<QFileDialog> mustExist([&](QFileDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"new.txt\" \"other.txt\""));
+            static_cast<QDialog*>(d)->accept();
+            stayedOpen = d->isVisible();
+            static_cast<QDialog*>(d)->reject();
+        });
+        test::EventProgram s(QStringLiteral("選択ウィンドウのファイルの詳細設定は、複数選択＋既存ファイル名のみ\n"
+                                            "開くファイルを選択\nKは、選択ウィンドウのキャンセル\n"));
+        QVERIFY(mustExist.seen);
+        QVERIFY(notFound.seen);
+        QVERIFY(stayedOpen);
+        QCOMPARE(s.variable(QStringLiteral("K")), QStringLiteral("1"));
         QDir::setCurrent(folder);
+    }
+
+    void menuBarSitsAboveTheClientArea()
+    {
+        test::EventProgram p(QStringLiteral(
+            "ボタン1を作る\nボタン1の位置は、0,0\nAは、ウィンドウ０の中の高さ\nHは、ウィンドウ０の高さ\n"
+            "メニューファイルを作る\nサブメニュー開くを作る\n"
+            "Bは、ウィンドウ０の中の高さ\nIは、ウィンドウ０の高さ\nPは、ボタン1の位置\n"
+            "ボタン2を作る\nボタン2の位置は、0,30\nQは、ボタン2の縦\n"
+            "200,50から220,60で塗りつぶして四角形\n"));
+        auto* window = existingGuiState(p.e)->MainWindow.data();
+        QMenuBar* bar = barOf(window);
+        QVERIFY(bar);
+        const int barHeight = bar->height();
+        QVERIFY(barHeight > 0);
+        QCOMPARE(p.variable(QStringLiteral("B")), p.variable(QStringLiteral("A")));
+        QCOMPARE(p.variable(QStringLiteral("I")).toInt(), p.variable(QStringLiteral("H")).toInt() + barHeight);
+        // Made before and after the bar, the buttons stand below it where the program put them.
+        QCOMPARE(p.variable(QStringLiteral("P")), QStringLiteral("0，0"));
+        QCOMPARE(p.variable(QStringLiteral("Q")), QStringLiteral("30"));
+        QCOMPARE(p.object<QWidget>(QStringLiteral("ボタン1"))->y(), barHeight);
+        QCOMPARE(p.object<QWidget>(QStringLiteral("ボタン2"))->y(), barHeight + 30);
+        // The drawing too, and a click is read in the client area's places.
+        const QImage shown = window->grab().toImage();
+        QCOMPARE(shown.pixelColor(210, barHeight + 55), QColor(Qt::black));
+        QCOMPARE(shown.pixelColor(210, barHeight + 45), QColor(Qt::white));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(40, barHeight + 7));
+        QCOMPARE(existingGuiState(p.e)->MouseY, short(7));
     }
 
     void menuClicksRunTheEntrysProcedure()
@@ -233,6 +333,46 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{QStringLiteral("右"), QStringLiteral("上げる")}));
         QCOMPARE(lookupVariable(e, QStringLiteral("T")), QStringLiteral("<b>太字</b>"));
         QVERIFY(!trayIcon(e));
+    }
+
+    void trayIconTakesTheNthImageOfAnIconFileOrASvg()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray two = iconFileOf({filled(16, Qt::red), filled(32, Qt::blue)});
+        QVERIFY(!two.isEmpty());
+        const auto save = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        save(QStringLiteral("two.ico"), two);
+        save(QStringLiteral("leaf.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                                          "<rect width='16' height='16' fill='#00ff00'/></svg>");
+        save(QStringLiteral("broken.ico"), "not an icon");
+
+        test::EventProgram p(QStringLiteral("タスクトレイに追加\n"));
+        addTrayIcon(p.e);
+        QVERIFY(trayIcon(p.e));
+        // Each step after the one before; a file or image that does not load leaves the icon.
+        const struct {
+            const char* written;
+            QColor colour;
+            const char* kept;
+        } steps[] = {
+            {"two.ico", Qt::red, "two.ico"},         {"two.ico,1", Qt::blue, "two.ico,1"},
+            {"two.ico,5", Qt::blue, "two.ico,1"},    {"leaf.svg", Qt::green, "leaf.svg"},
+            {"broken.ico", Qt::green, "leaf.svg"},   {"two.ico, 0", Qt::red, "two.ico, 0"},
+        };
+        for (const auto& step : steps) {
+            const QString written = dir.filePath(QString::fromUtf8(step.written));
+            trayAttribute(p.e, QStringLiteral("アイコン"), u'「' + written + u'」', PropertyMode::Set);
+            const QImage icon = trayIcon(p.e)->icon().pixmap(16, 16).toImage();
+            QCOMPARE(icon.pixelColor(8, 8), step.colour);
+            QCOMPARE(trayAttribute(p.e, QStringLiteral("アイコン"), {}, PropertyMode::Get),
+                     dir.filePath(QString::fromUtf8(step.kept)));
+        }
+        removeTrayIcon(p.e);
     }
 };
 

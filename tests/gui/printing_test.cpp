@@ -135,9 +135,11 @@ private Q_SLOTS:
     void cancellingTheDialogPrintsNothing()
     {
         PrinterDialogAnswer answer(false);
-        test::EventProgram p(QStringLiteral("「a」を印刷\n"));
+        test::EventProgram p(QStringLiteral("Rは、プリンタのポート\n「a」を印刷\n"));
         QCOMPARE(answer.shown, 1);
         QVERIFY(!QFile::exists(documents() + QStringLiteral("orvrun.pdf")));
+        // The port of "PDF" is the file it writes next.
+        QCOMPARE(p.variable(QStringLiteral("R")), documents() + QStringLiteral("orvrun.pdf"));
     }
 };
 
