@@ -6,6 +6,7 @@
 #include "platform/stack_guard.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/object_layer.h"
 #include "engine/procedures.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
@@ -215,6 +216,8 @@ void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled
         return;
     }
     if (e.VerbText == u"\r")
+        return;
+    if (!entry && e.objects && e.gui && e.objects->runObjectVerb(e))
         return;
     const QString detail = e.VerbText.isEmpty() ? withoutMarks(e.StatementText) : e.VerbText;
     reportError(e, msg::UnknownCommand, IconInformation, detail);

@@ -39,6 +39,9 @@ public:
     // property) or sets an object's property.
     virtual QString propertyAccess(Engine& e, const QString& objectAndProperty, const QString& value,
                                    PropertyMode mode) = 0;
+    // A verb that no word took, when the statement's object understands it
+    // (a browser's 更新); false leaves it an unknown command.
+    virtual bool runObjectVerb(Engine& e) { return false; }
     // A new run starts with the objects of no earlier run.
     virtual void resetObjects(Engine& e) = 0;
     // こ becomes the event object (none for an ordinary call); both pronouns
