@@ -4,6 +4,7 @@
 #include "gui/browser_module.h"
 
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -90,8 +91,20 @@ public:
     QString title() const override { return page_->title(); }
     void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
     void reload() override { page_->triggerAction(QWebEnginePage::ReloadAndBypassCache); }
-    void back() override { page_->triggerAction(QWebEnginePage::Back); }
-    void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
+    bool back() override
+    {
+        if (!page_->history()->canGoBack())
+            return false;
+        page_->triggerAction(QWebEnginePage::Back);
+        return true;
+    }
+    bool forward() override
+    {
+        if (!page_->history()->canGoForward())
+            return false;
+        page_->triggerAction(QWebEnginePage::Forward);
+        return true;
+    }
     void setOffline(bool offline) override { gate_->offline = offline; }
     bool offline() const override { return gate_->offline; }
     void runScript(const QString& script, std::function<void(const QString&)> done) override

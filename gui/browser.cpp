@@ -45,8 +45,8 @@ QtMessageHandler nextHandler = nullptr;
 void quietEngineNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool notice = (type == QtInfoMsg && qstrcmp(context.category, "qt.webenginecontext") == 0) ||
-                        message == u"Sandboxing disabled by user." ||
-                        message == u"No suitable graphics backend found";
+                        message.trimmed() == u"Sandboxing disabled by user." ||
+                        message.trimmed() == u"No suitable graphics backend found";
     if (!notice)
         nextHandler(type, context, message);   // Qt's own when none was installed
 }
@@ -151,6 +151,13 @@ Browser::Browser(QWidget* parent, BrowserModule* module) : QWidget(parent)
     view_->setEvents(std::move(events));
 }
 
+// The page may still report while it is torn down, when this object is no
+// longer one.
+Browser::~Browser()
+{
+    view_->setEvents({});
+}
+
 void Browser::navigate(const QString& address)
 {
     // Loading from the request on, so that a program waiting for the load's
@@ -203,8 +210,17 @@ void Browser::stop()
     loading_ = false;
     view_->stop();
 }
-void Browser::back() { view_->back(); }
-void Browser::forward() { view_->forward(); }
+void Browser::back()
+{
+    if (view_->back())
+        loading_ = true;
+}
+
+void Browser::forward()
+{
+    if (view_->forward())
+        loading_ = true;
+}
 
 void Browser::reload()
 {

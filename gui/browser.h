@@ -10,6 +10,7 @@
 
 namespace orv {
 
+class BrowserModule;
 class BrowserView;
 
 class Browser : public QWidget {
@@ -18,6 +19,7 @@ public:
     // A browser on the parent; null, with the reason in `problem`, when the
     // web engine module cannot be loaded.
     static Browser* make(QWidget* parent, QString* problem);
+    ~Browser() override;
 
     // A URL, or a file path with either separator (relative to the current
     // folder); "www." without a scheme is a web address.
@@ -50,7 +52,7 @@ Q_SIGNALS:
     void titleChanged();
 
 private:
-    Browser(QWidget* parent, class BrowserModule* module);
+    Browser(QWidget* parent, BrowserModule* module);
     QString answerOf(const QString& script);
     void goToSetting(const QString& name);
 

@@ -37,8 +37,9 @@ public:
     virtual QString title() const = 0;
     virtual void stop() = 0;
     virtual void reload() = 0;
-    virtual void back() = 0;
-    virtual void forward() = 0;
+    // False when there is no page to go to.
+    virtual bool back() = 0;
+    virtual bool forward() = 0;
     // Offline, only local files (file:, about:, data:) are requested.
     virtual void setOffline(bool offline) = 0;
     virtual bool offline() const = 0;
