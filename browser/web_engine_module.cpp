@@ -3,7 +3,6 @@
 // it uses Qt alone, none of the runtime's code.
 #include "gui/browser_module.h"
 
-#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInfo>
@@ -31,6 +30,15 @@ public:
     }
 };
 
+// Every report reaches the runtime through the event queue, in the order the
+// engine made them: a program's event procedure may open dialogs, which must
+// not nest inside the engine's own calls.
+template <typename Report>
+void post(QObject* context, Report report)
+{
+    QMetaObject::invokeMethod(context, std::move(report), Qt::QueuedConnection);
+}
+
 class Page final : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
@@ -39,10 +47,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        // Reported after the engine's call returns: a program's event
-        // procedure may open dialogs, which must not nest inside it.
-        if (isMainFrame && navigationRequested)
-            QTimer::singleShot(0, this, [this] {
+        if (isMainFrame)
+            post(this, [this] {
                 if (navigationRequested)
                     navigationRequested();
             });
@@ -62,22 +68,23 @@ public:
         gate_ = new OfflineGate(this);
         page_->setUrlRequestInterceptor(gate_);
         setPage(page_);
+        // Queued connections: in the page's order, after the navigation report.
         connect(page_, &QWebEnginePage::loadStarted, this, [this] {
             if (events_.loadStarted)
                 events_.loadStarted();
-        });
+        }, Qt::QueuedConnection);
         connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             if (events_.loadFinished)
                 events_.loadFinished(ok);
-        });
+        }, Qt::QueuedConnection);
         connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString& link) {
             if (events_.statusChanged)
                 events_.statusChanged(link);
-        });
+        }, Qt::QueuedConnection);
         connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
             if (events_.titleChanged)
                 events_.titleChanged(title);
-        });
+        }, Qt::QueuedConnection);
     }
 
     QWidget* widget() override { return this; }

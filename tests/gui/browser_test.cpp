@@ -40,21 +40,22 @@ private Q_SLOTS:
     void addressesAreUrlsOrPaths_data()
     {
         QTest::addColumn<QString>("written");
-        QTest::addColumn<QString>("url");
+        QTest::addColumn<QUrl>("url");
         const QString here = QDir::currentPath();
-        QTest::newRow("web") << "https://example.org/a?b=1" << "https://example.org/a?b=1";
-        QTest::newRow("blank") << "about:blank" << "about:blank";
-        QTest::newRow("empty") << "  " << "about:blank";
-        QTest::newRow("www") << "www.example.org" << "http://www.example.org";
-        QTest::newRow("absolute") << "/tmp/a b.html" << "file:///tmp/a%20b.html";
-        QTest::newRow("backslashes") << "sub\\a.html" << QUrl::fromLocalFile(here + "/sub/a.html").toString();
-        QTest::newRow("file url") << "file:///tmp/x.html" << "file:///tmp/x.html";
+        QTest::newRow("web") << "https://example.org/a?b=1" << QUrl("https://example.org/a?b=1");
+        QTest::newRow("blank") << "about:blank" << QUrl("about:blank");
+        QTest::newRow("empty") << "  " << QUrl("about:blank");
+        QTest::newRow("www") << "www.example.org" << QUrl("http://www.example.org");
+        QTest::newRow("absolute") << "/tmp/a b.html" << QUrl("file:///tmp/a%20b.html");
+        QTest::newRow("backslashes") << "sub\\a.html" << QUrl::fromLocalFile(here + "/sub/a.html");
+        QTest::newRow("drive-like") << "C:\\web\\a.html" << QUrl::fromLocalFile(here + "/C:/web/a.html");
+        QTest::newRow("file url") << "file:///tmp/x.html" << QUrl("file:///tmp/x.html");
     }
     void addressesAreUrlsOrPaths()
     {
         QFETCH(QString, written);
-        QFETCH(QString, url);
-        QCOMPARE(browserAddress(written).toString(), url);
+        QFETCH(QUrl, url);
+        QCOMPARE(browserAddress(written), url);
     }
 
     void aLoadRunsItsEventsInOrder()
