@@ -85,9 +85,10 @@ BrowserModule* webEngineModule(QString* problem)
             return module;
         failure = loader->errorString();
         delete loader;
-        return nullptr;
+        break;
     }
-    failure = QStringLiteral("%1 がありません").arg(QLatin1String(kModuleFile));
+    if (failure.isEmpty())
+        failure = QStringLiteral("%1 がありません").arg(QLatin1String(kModuleFile));
     *problem = failure;
     return nullptr;
 }
