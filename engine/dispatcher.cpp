@@ -6,11 +6,10 @@
 #include "platform/stack_guard.h"
 #include "engine/errors.h"
 #include "engine/evaluate.h"
+#include "engine/object_layer.h"
 #include "engine/procedures.h"
 #include "engine/run_loop.h"
 #include "engine/statement_analysis.h"
-#include "engine/object_layer.h"
-#include "engine/statement_taker.h"
 #include "engine/text_helpers.h"
 #include "engine/text_limits.h"
 #include "engine/variables.h"
@@ -43,7 +42,7 @@ QString withoutMarks(QString text)
 bool routedElsewhere(Engine& e)
 {
     // Only a program that has objects can address one.
-    StatementTaker* taker = e.gui && e.objects ? dynamic_cast<StatementTaker*>(e.objects) : nullptr;
+    ObjectLayer* taker = e.gui ? e.objects : nullptr;
     if (!e.hostCommand && !taker)
         return false;
     QString head;
@@ -230,6 +229,8 @@ void runCommand(Engine& e, const QString& statement, CompiledStatement* compiled
         return;
     }
     if (e.VerbText == u"\r")
+        return;
+    if (!entry && e.objects && e.gui && e.objects->runObjectVerb(e))
         return;
     const QString detail = e.VerbText.isEmpty() ? withoutMarks(e.StatementText) : e.VerbText;
     reportError(e, msg::UnknownCommand, IconInformation, detail);

@@ -17,6 +17,14 @@ namespace orv {
 // can be seen; Probe (does a statement name a property?) never complains.
 enum class PropertyMode { Get, GetQuietly, Probe, Set };
 
+// What became of a statement addressed to an object (ファイル情報を調べ,
+// 拡張オブジェクト1の…を言え), offered before the command table is asked.
+enum class StatementOffer {
+    NotNamed,   // the head word names none of the layer's objects
+    Declined,   // the object had it and left it to the runtime's own word
+    Taken,      // the object handled it: the statement is done
+};
+
 // The state an object layer keeps in an engine (its windows and objects).
 struct LayerState {
     virtual ~LayerState() = default;
@@ -39,6 +47,14 @@ public:
     // property) or sets an object's property.
     virtual QString propertyAccess(Engine& e, const QString& objectAndProperty, const QString& value,
                                    PropertyMode mode) = 0;
+    // A statement whose head word may name one of the layer's objects.
+    virtual StatementOffer offerStatement(Engine& e, const QString& head, const QString& verb, const QString& noun)
+    {
+        return StatementOffer::NotNamed;
+    }
+    // A verb that no word took, when the statement's object understands it
+    // (a browser's 更新); false leaves it an unknown command.
+    virtual bool runObjectVerb(Engine& e) { return false; }
     // A new run starts with the objects of no earlier run.
     virtual void resetObjects(Engine& e) = 0;
     // こ becomes the event object (none for an ordinary call); both pronouns

@@ -1,6 +1,7 @@
 #include "gui/bar_events.h"
 
 #include "gui/bars.h"
+#include "gui/browser.h"
 #include "gui/grid.h"
 
 #include <QScrollBar>
@@ -37,6 +38,14 @@ bool connectBarEvents(QObject* control, QObject* context, const std::function<vo
             run(QStringLiteral("が変化"));
             run(QStringLiteral("が変化した"));
         });
+        return true;
+    }
+    if (auto* browser = qobject_cast<Browser*>(control)) {
+        QObject::connect(browser, &Browser::navigationRequested, context, [run] { run(QStringLiteral("のページ表示開始")); });
+        QObject::connect(browser, &Browser::loadStarted, context, [run] { run(QStringLiteral("のダウンロード開始")); });
+        QObject::connect(browser, &Browser::loadFinished, context, [run] { run(QStringLiteral("のダウンロード完了")); });
+        QObject::connect(browser, &Browser::statusChanged, context, [run] { run(QStringLiteral("の状況が変わる")); });
+        QObject::connect(browser, &Browser::titleChanged, context, [run] { run(QStringLiteral("のタイトル変更")); });
         return true;
     }
     return false;

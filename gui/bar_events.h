@@ -1,5 +1,7 @@
 // The events of grids, toolbars, tab strips and sliders beyond the mouse and
-// keys: cell moves, button and tab clicks, slider moves. One sink per control.
+// keys: cell moves, button and tab clicks, slider moves, a browser's page
+// loads, status and title changes (it has no event for a property change). One
+// sink per control.
 #pragma once
 
 #include <QString>

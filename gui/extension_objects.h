@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/object_layer.h"
-#include "engine/statement_taker.h"
+#include "engine/object_layer.h"
 
 #include <QObject>
 #include <QPointer>

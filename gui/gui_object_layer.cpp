@@ -2,7 +2,9 @@
 #include "gui/gui_state.h"
 
 #include "engine/engine.h"
+#include "gui/browser.h"
 #include "gui/extension_objects.h"
+#include "gui/object_resolution.h"
 #include "gui/object_registry.h"
 #include "gui/orv_window.h"
 #include "gui/property_access.h"
@@ -11,7 +13,7 @@ namespace orv {
 
 namespace {
 
-class GuiObjects final : public ObjectLayer, public StatementTaker {
+class GuiObjects final : public ObjectLayer {
 public:
     StatementOffer offerStatement(Engine& e, const QString& head, const QString& verb,
                                   const QString& noun) override
@@ -28,6 +30,28 @@ public:
         return orv::propertyAccess(e, objectAndProperty, value, mode);
     }
     void resetObjects(Engine& e) override { orv::resetObjects(e); }
+
+    // ブラウザ1を更新 and the like: verbs no word has, which a browser understands.
+    bool runObjectVerb(Engine& e) override
+    {
+        if (!existingGuiState(e))
+            return false;
+        auto* browser = qobject_cast<Browser*>(resolveObject(e, e.ObjectArg, true));
+        if (!browser)
+            return false;
+        const QString& verb = e.VerbText;
+        if (verb.contains(u"中止"))
+            browser->stop();
+        else if (verb.contains(u"更新"))
+            browser->reload();
+        else if (verb.contains(u"検索"))
+            browser->goSearch();
+        else if (verb.contains(u"ホーム"))
+            browser->goHome();
+        else
+            return false;   // an unknown command after all
+        return true;
+    }
 
     void enterProcedure(Engine& e, QObject* eventObject, PronounObjects& caller) override
     {

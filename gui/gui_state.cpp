@@ -57,6 +57,8 @@ GuiState& guiState(Engine& e)
             static char name[] = "orvrun";
             static char* argv[] = {name, nullptr};
             ensureRuntimeFolder();
+            // A browser's web engine, loaded later, draws with shared contexts.
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
             state->ownedApplication = std::make_unique<QApplication>(argc, argv);
         }
         // The run ends when its last window closes, not Qt's event loop (which

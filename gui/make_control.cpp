@@ -11,6 +11,7 @@
 #include "graphics/turtle_state.h"
 #include "gui/event_routing.h"
 #include "gui/bars.h"
+#include "gui/browser.h"
 #include "gui/extended_text.h"
 #include "gui/extension_objects.h"
 #include "gui/grid.h"
@@ -48,7 +49,7 @@ namespace orv {
 namespace {
 
 // What a kind word makes: an element of an array, or a kind added at run time
-// (counter is its KindCounters index), which is not available yet.
+// (counter is its KindCounters index).
 struct KindRow {
     const char16_t* word;
     ControlArray array;
@@ -256,10 +257,9 @@ int runTimeKey(int counter, int n)
     return counter * 100000 + n;
 }
 
-// Every run-time kind but the browser, which is not built yet.
 bool canMakeRunTime(int counter)
 {
-    return counter >= 1 && counter <= 12 && counter != 8 && counter != 9 && counter != 10;
+    return counter >= 1 && counter <= 12 && counter != 9 && counter != 10;
 }
 
 QWidget* newRunTimeWidget(Engine& e, int counter, OrvWindow* window)
@@ -310,6 +310,16 @@ QWidget* newRunTimeWidget(Engine& e, int counter, OrvWindow* window)
         bar->resize(window->width(), 23);
         return bar;
     }
+    case 8: {
+        QString problem;
+        Browser* browser = Browser::make(window, &problem);
+        if (!browser) {
+            reportError(e, msg::Unknown, IconWarning, QStringLiteral("ブラウザを使えません：") + problem);
+            return nullptr;
+        }
+        browser->resize(321, 241);
+        return browser;
+    }
     case 11: {
         auto* grid = new Grid(window);
         grid->resize(241, 145);
@@ -333,6 +343,8 @@ void dockBar(Engine& e, QWidget* widget, int counter)
 QObject* newRunTimeElement(Engine& e, OrvWindow* window, int counter, int n)
 {
     QWidget* widget = newRunTimeWidget(e, counter, window);
+    if (!widget)
+        return nullptr;
     widget->hide();
     widget->setFont(window->font());
     moveInClient(widget, wholePixels(QPointF(window->currentX, window->currentY)));

@@ -6,6 +6,7 @@
 #include "gui/common_dialog.h"
 #include "gui/control_kinds.h"
 #include "gui/bars.h"
+#include "gui/browser.h"
 #include "gui/extended_text.h"
 #include "gui/grid.h"
 #include "gui/list_view.h"
@@ -59,6 +60,7 @@ bool isToolbar(const QObject* o) { return qobject_cast<const ToolBar*>(o); }
 bool isTabStrip(const QObject* o) { return qobject_cast<const TabStrip*>(o); }
 bool isSlider(const QObject* o) { return qobject_cast<const QSlider*>(o); }
 bool isStatusBar(const QObject* o) { return qobject_cast<const StatusBar*>(o); }
+bool isBrowser(const QObject* o) { return qobject_cast<const Browser*>(o); }
 bool isPictureBox(const QObject* o) { return arrayOf(o) == ControlArray::Picture1; }
 bool isListBox(const QObject* o)
 {
@@ -95,6 +97,7 @@ const KindList kKinds[] = {
     {isTabStrip, tabStripProperties, tabStripEntries},
     {isSlider, sliderProperties},
     {isStatusBar, statusBarProperties, statusBarEntries},
+    {isBrowser, browserProperties},
     {isCommonDialog, commonDialogProperties, nullptr, true},
 };
 

@@ -223,6 +223,8 @@ int startUp(int argc, char** argv)
                                                "端末で実行するには orvrun --console ファイル名 を使ってください。\n"));
             return ExitCannotStart;
         }
+        // A browser's web engine, loaded later, draws with shared contexts.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         app = std::make_unique<QApplication>(argc, argv);
         joinDesktop([](const QString& warning) { writeStream(stderr, QStringLiteral("orvrun: ") + warning + u'\n'); });
     }

@@ -1,6 +1,7 @@
 // Editing commands on text objects: 挿入 (at the caret), 元に戻す (undo),
 // 置き換え and 検索 through the find dialog; 検索 on a list box selects the
-// first entry that begins with the text.
+// first entry that begins with the text; on a browser they go back a page and
+// to the search page.
 #include "vocabulary/editing_words.h"
 
 #include "dialogs/find_dialog.h"
@@ -9,6 +10,7 @@
 #include "engine/evaluate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/browser.h"
 #include "gui/object_resolution.h"
 #include "gui/text_objects.h"
 #include "vocabulary/word_tables.h"
@@ -48,12 +50,15 @@ void insertText(Engine& e)
     text.replaceSelection(evaluate(e, parts[0]));
 }
 
-// テキスト1を元に戻す: the last edit is undone.
+// テキスト1を元に戻す: the last edit is undone. ブラウザ1を戻る: the page before.
 void undoEdit(Engine& e)
 {
     const QStringList parts = particleArgs(e, {u"を", u"に"});
-    if (trimBlanks(parts[1]) != u"元")
-        return;   // a browser going back a page: browsers are not built yet
+    if (trimBlanks(parts[1]) != u"元") {
+        if (auto* browser = qobject_cast<Browser*>(resolveObject(e, parts[0], true)))
+            browser->back();
+        return;
+    }
     if (TextObject text = TextObject::of(resolveObject(e, parts[0], true)))
         text.undo();
 }
@@ -83,6 +88,10 @@ const WordRow kEditingWords[] = {
 void searchObject(Engine& e, const QString& objectText, const QString& findText)
 {
     QObject* object = resolveObject(e, objectText, true);
+    if (auto* browser = qobject_cast<Browser*>(object)) {
+        browser->goSearch();
+        return;
+    }
     if (auto* list = qobject_cast<QListWidget*>(object)) {
         int found = -1;
         for (int i = 0; i < list->count() && found < 0; ++i)

@@ -11,6 +11,7 @@
 #include "engine/evaluate.h"
 #include "engine/statement_analysis.h"
 #include "engine/text_helpers.h"
+#include "gui/browser.h"
 #include "gui/clear_object.h"
 #include "graphics/angles.h"
 #include "graphics/drawing_surface.h"
@@ -27,7 +28,6 @@
 
 #include <QDateTime>
 #include <QLabel>
-#include <QTextBrowser>
 
 #include <cmath>
 
@@ -100,7 +100,7 @@ void moveObject(Engine& e)
 {
     const QString distanceText = particleArgs(e, {u"だけ"}).front();
     QObject* object = resolveObject(e, e.ObjectArg, true);
-    if (auto* browser = qobject_cast<QTextBrowser*>(object)) {
+    if (auto* browser = qobject_cast<Browser*>(object)) {
         browser->forward();
         return;
     }

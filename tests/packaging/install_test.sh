@@ -37,6 +37,7 @@ fi
 # The plug-in header is plain C; the example plug-in lies beside the runtime.
 need include/orvrun_plugin.h
 need bin/liborvextra.so
+need bin/liborvbrowser.so   # the browser's web engine, loaded from beside orvrun
 plugin='#include <orvrun_plugin.h>
 const orv_class* orvrun_plugin_class(int v, const char* n) { (void)v; (void)n; return 0; }'
 echo "$plugin" | cc -x c -std=c99 -Wall -Werror -shared -fPIC -I"$prefix/include" - -o "$root/plugin.so" ||
