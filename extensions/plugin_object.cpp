@@ -224,6 +224,11 @@ void PluginObject::attach(void* parentWidget)
         class_->attach(object_, parentWidget);
 }
 
+void* PluginObject::widget() const
+{
+    return class_->widget ? class_->widget(object_) : nullptr;
+}
+
 void PluginObject::refresh()
 {
     if (class_->refresh)

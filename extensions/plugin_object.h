@@ -44,6 +44,8 @@ public:
     std::optional<QString> getData(const QString& item);
     bool isControl() const;
     void attach(void* parentWidget);
+    // The control's own widget (a QWidget*), or null.
+    void* widget() const;
     void refresh();
 
 private:

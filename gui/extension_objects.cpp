@@ -17,6 +17,7 @@
 #include "gui/property_values.h"
 
 #include <QEvent>
+#include <QWidget>
 
 namespace orv {
 
@@ -120,6 +121,11 @@ std::optional<QString> readItem(Engine& e, ExtensionRecord& r, const QString& it
         if (r.plugin)
             return r.plugin->getData(bracketed);
         return r.builtIn ? r.builtIn->getData(e, bracketed) : std::nullopt;
+    }
+    // A control's handle is its own widget's when it names one, not its box's.
+    if (r.host && r.plugin && item == u"ハンドル") {
+        if (auto* own = static_cast<QWidget*>(r.plugin->widget()))
+            return QString::number(handleOf(own));
     }
     if (r.host) {
         if (std::optional<QString> common = propertyRead(e, r.host, item, true))

@@ -22,7 +22,7 @@ extern "C" {
 
 /* Raised whenever a table below changes shape; the runtime refuses a
    plug-in built against another version. */
-#define ORVRUN_PLUGIN_VERSION 1
+#define ORVRUN_PLUGIN_VERSION 2
 #define ORVRUN_PLUGIN_ENTRY "orvrun_plugin_class"
 
 typedef enum orv_result {
@@ -71,6 +71,9 @@ typedef struct orv_class {
        is called: keep it by QPointer. */
     void (*attach)(void* object, void* parent);
     void (*refresh)(void* object);
+    /* Controls only, else NULL: the control's own widget (a QWidget*), or
+       NULL when it has none yet. Its window handle is the object's ハンドル. */
+    void* (*widget)(void* object);
 } orv_class;
 
 /* The entry every plug-in exports: the table of `class_name`, or NULL when

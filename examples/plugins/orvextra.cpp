@@ -149,11 +149,12 @@ orv_result fileFunction(void*, const char* name, const char* arguments, char** a
     return ORV_HANDLED;
 }
 
-const orv_class kCpu = {ORVRUN_PLUGIN_VERSION, create, destroy, setCommon, nullptr, nullptr, getCpu, nullptr, nullptr};
+const orv_class kCpu = {ORVRUN_PLUGIN_VERSION, create, destroy, setCommon, nullptr, nullptr, getCpu, nullptr, nullptr,
+                        nullptr};
 const orv_class kMemory = {ORVRUN_PLUGIN_VERSION, create, destroy, setCommon, nullptr, nullptr, getMemory,
-                           nullptr, nullptr};
+                           nullptr, nullptr, nullptr};
 const orv_class kFile = {ORVRUN_PLUGIN_VERSION, create, destroy, setFile, runFile, fileFunction, getFile,
-                         nullptr, nullptr};
+                         nullptr, nullptr, nullptr};
 
 } // namespace
 

@@ -57,6 +57,9 @@ private Q_SLOTS:
         };
         QCOMPARE(read(QStringLiteral("拡張オブジェクト1の大きさ")), QStringLiteral("50，30"));
         QCOMPARE(read(QStringLiteral("拡張オブジェクト1の文字")), QStringLiteral("やあ"));
+        // Its handle is the control's own, not its box's.
+        QCOMPARE(read(QStringLiteral("拡張オブジェクト1のハンドル")), QString::number(handleOf(label)));
+        QVERIFY(handleOf(label) != handleOf(box));
 
         // The next run takes the box, and the plug-in's control with it.
         QPointer<QLabel> kept(label);

@@ -79,9 +79,10 @@ orv_result getData(void* o, const char* item, char** answer)
     return ORV_NOT_HANDLED;
 }
 
-const orv_class kEcho = {ORVRUN_PLUGIN_VERSION, create, destroy, setData, runCmd, runFunc, getData, nullptr, nullptr};
+const orv_class kEcho = {ORVRUN_PLUGIN_VERSION, create, destroy, setData, runCmd, runFunc, getData, nullptr, nullptr,
+                         nullptr};
 const orv_class kOld = {ORVRUN_PLUGIN_VERSION + 1, create, destroy, setData, runCmd, runFunc, getData, nullptr,
-                        nullptr};
+                        nullptr, nullptr};
 
 // The label belongs to the picture box once attached and may go with it.
 struct Panel {
@@ -123,6 +124,11 @@ void attachPanel(void* o, void* parent)
     static_cast<Panel*>(o)->label = label;
 }
 
+void* panelWidget(void* o)
+{
+    return static_cast<Panel*>(o)->label.data();
+}
+
 void refreshPanel(void* o)
 {
     Panel* p = static_cast<Panel*>(o);
@@ -132,7 +138,7 @@ void refreshPanel(void* o)
 }
 
 const orv_class kPanel = {ORVRUN_PLUGIN_VERSION, createPanel, destroyPanel, setPanel, nullptr, nullptr, getPanel,
-                          attachPanel, refreshPanel};
+                          attachPanel, refreshPanel, panelWidget};
 
 } // namespace
 
