@@ -129,7 +129,7 @@ public:
         if (!edit || !buttons)
             return;
         // Connected after Qt's own check, so this has the last word.
-        connect(edit, &QLineEdit::textChanged, this, [this, edit, buttons] {
+        connect(edit, &QLineEdit::textChanged, this, [edit, buttons] {
             if (QPushButton* open = buttons->button(QDialogButtonBox::Open); open && !edit->text().trimmed().isEmpty())
                 open->setEnabled(true);
         });
